@@ -1,0 +1,16 @@
+# tessalyne_layer(<name> [DEPENDS <targets>...] [PACKAGES <imported targets>...])
+# Builds the static library of one layer from every .cpp below its folder. A layer without
+# sources yet is an interface library, so the layers above can already link it.
+function(tessalyne_layer name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_PACKAGES})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_PACKAGES})
+    endif()
+endfunction()
