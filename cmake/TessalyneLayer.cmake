@@ -1,8 +1,12 @@
 # tessalyne_layer(<name> [DEPENDS <targets>...] [PACKAGES <imported targets>...])
-# Builds the static library of one layer from every .cpp below its folder. A layer without
-# sources yet is an interface library, so the layers above can already link it.
+# Builds the static library of one layer from every .cpp below its folder. Without DEPENDS the
+# layer uses the layer built just before it (TESSALYNE_LOWER_LAYER), so the build graph stays a
+# straight line. A layer without sources yet is an interface library.
 function(tessalyne_layer name)
     cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES" ${ARGN})
+    if(NOT ARG_DEPENDS AND TESSALYNE_LOWER_LAYER)
+        set(ARG_DEPENDS ${TESSALYNE_LOWER_LAYER})
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(sources)
         add_library(${name} STATIC ${sources})
