@@ -92,21 +92,24 @@ TEST_F(ProgramPictures, CompiledPicturesMatchTheirFiles) {
 
 // A face is copied at (0, 0) when up and at (2, 2) when pressed, inside a frame and a bevel, so
 // only pixels 2 to size - 5 show in both states; outside them a face is plain background.
+// The first pixel outside the visible area that is not background, as "x, y"; empty if none.
+std::string FirstPixelOutside(const platform::BitmapResource& bitmap, std::uint32_t background) {
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const bool visible =
+                x >= 2 && x <= bitmap.width - 5 && y >= 2 && y <= bitmap.height - 5;
+            if (!visible &&
+                bitmap.pixels[static_cast<std::size_t>(y * bitmap.width + x)] != background)
+                return std::to_string(x) + ", " + std::to_string(y);
+        }
+    }
+    return "";
+}
+
 TEST_F(ProgramPictures, FacesKeepTheirPictureInsideTheVisibleArea) {
     for (const platform::BitmapResource& bitmap : platform::GetResourceModule()->bitmaps) {
-        const std::uint32_t background = bitmap.pixels[0];
-        EXPECT_EQ(background, 0xC0C0C0u) << "bitmap " << bitmap.id;
-        for (int y = 0; y < bitmap.height; ++y) {
-            for (int x = 0; x < bitmap.width; ++x) {
-                const bool visible =
-                    x >= 2 && x <= bitmap.width - 5 && y >= 2 && y <= bitmap.height - 5;
-                if (!visible) {
-                    ASSERT_EQ(bitmap.pixels[static_cast<std::size_t>(y * bitmap.width + x)],
-                              background)
-                        << "bitmap " << bitmap.id << " draws at " << x << ", " << y;
-                }
-            }
-        }
+        EXPECT_EQ(bitmap.pixels[0], 0xC0C0C0u) << "bitmap " << bitmap.id;
+        EXPECT_EQ(FirstPixelOutside(bitmap, 0xC0C0C0), "") << "bitmap " << bitmap.id;
     }
 }
 
