@@ -279,6 +279,24 @@ FontMatch MatchFont(const FontRequest& request) {
     return match;
 }
 
+std::vector<std::shared_ptr<FontFace>> ListFamilyFaces(const std::string& family) {
+    std::vector<Listed> faces = ListFaces(Trimmed(family).c_str());
+    // Only faces of the family's own width, regular first, then by weight and slant.
+    std::erase_if(faces, [](const Listed& l) { return l.width != 100; });
+    std::stable_sort(faces.begin(), faces.end(), [](const Listed& a, const Listed& b) {
+        return std::make_tuple(a.italic, std::labs(long(a.weight) - 400), a.type1) <
+               std::make_tuple(b.italic, std::labs(long(b.weight) - 400), b.type1);
+    });
+    std::vector<std::shared_ptr<FontFace>> out;
+    for (const Listed& l : faces) {
+        bool duplicate = false;
+        for (const auto& f : out) duplicate |= f->weight == l.weight && f->italic == l.italic;
+        if (duplicate) continue;
+        if (auto face = OpenFontFace(l.file, l.index)) out.push_back(face);
+    }
+    return out;
+}
+
 std::vector<FontFamilyInfo> ListFontFamilies() {
     std::map<std::string, std::vector<Listed>> byFamily;
     for (Listed& l : ListFaces(nullptr)) byFamily[l.family].push_back(l);

@@ -38,4 +38,7 @@ struct FontFamilyInfo {
 // fit a LOGFONT or Windows-1252 are left out.
 std::vector<FontFamilyInfo> ListFontFamilies();
 
+// The faces (styles) of one installed family, regular first; empty when it is not installed.
+std::vector<std::shared_ptr<FontFace>> ListFamilyFaces(const std::string& family);
+
 } // namespace platform

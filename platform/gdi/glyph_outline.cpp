@@ -193,7 +193,65 @@ void WriteContour(const FT_Outline& o, int first, int last, RecordWriter& w, dou
     w.EndContour();
 }
 
+struct Flattener {
+    std::vector<std::vector<OutlinePoint>>* out;
+    double x, y, tolerance;
+    OutlinePoint last{0, 0};
+
+    OutlinePoint Device(const FT_Vector* v) const { return {x + v->x / 64.0, y - v->y / 64.0}; }
+    void Add(OutlinePoint p) {
+        out->back().push_back(p);
+        last = p;
+    }
+    int Steps(double length) const {
+        return std::clamp(int(std::ceil(std::sqrt(length / (8 * tolerance)))) * 2, 1, 64);
+    }
+};
+
+int FlattenMove(const FT_Vector* to, void* user) {
+    auto* f = static_cast<Flattener*>(user);
+    f->out->emplace_back();
+    f->Add(f->Device(to));
+    return 0;
+}
+
+int FlattenLine(const FT_Vector* to, void* user) {
+    auto* f = static_cast<Flattener*>(user);
+    f->Add(f->Device(to));
+    return 0;
+}
+
+int FlattenConic(const FT_Vector* control, const FT_Vector* to, void* user) {
+    auto* f = static_cast<Flattener*>(user);
+    OutlinePoint s = f->last, c = f->Device(control), e = f->Device(to);
+    int steps = f->Steps(Distance(s, c) + Distance(c, e));
+    for (int i = 1; i <= steps; ++i) f->Add(QuadAt(s, c, e, double(i) / steps));
+    return 0;
+}
+
+int FlattenCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* f = static_cast<Flattener*>(user);
+    const OutlinePoint c[4] = {f->last, f->Device(c1), f->Device(c2), f->Device(to)};
+    int steps = f->Steps(Distance(c[0], c[1]) + Distance(c[1], c[2]) + Distance(c[2], c[3]));
+    for (int i = 1; i <= steps; ++i) f->Add(CubicAt(c, double(i) / steps));
+    return 0;
+}
+
 } // namespace
+
+std::vector<std::vector<OutlinePoint>> FlattenOutline(const FT_Outline& outline, double x, double y,
+                                                      double tolerance) {
+    std::vector<std::vector<OutlinePoint>> contours;
+    Flattener f{&contours, x, y, std::max(tolerance, 1e-3)};
+    FT_Outline_Funcs funcs{FlattenMove, FlattenLine, FlattenConic, FlattenCubic, 0, 0};
+    FT_Outline copy = outline;
+    FT_Outline_Decompose(&copy, &funcs, &f);
+    // The decomposition ends each contour back at its start; the polygons close themselves.
+    for (auto& c : contours)
+        if (c.size() > 1 && c.front().x == c.back().x && c.front().y == c.back().y) c.pop_back();
+    std::erase_if(contours, [](const auto& c) { return c.size() < 3; });
+    return contours;
+}
 
 GlyphTransform FromMat2(const MAT2& mat) {
     auto value = [](const FIXED& f) { return f.value + f.fract / 65536.0; };

@@ -35,4 +35,9 @@ struct OutlinePoint {
 std::vector<OutlinePoint> CubicToQuadratic(OutlinePoint p0, OutlinePoint p1, OutlinePoint p2,
                                            OutlinePoint p3, double tolerance);
 
+// A device outline (26.6 units, y up, relative to the origin x, y) as closed polygons in device
+// space (y down), curves flattened to within tolerance pixels: what vector devices fill.
+std::vector<std::vector<OutlinePoint>> FlattenOutline(const FT_Outline& outline, double x, double y,
+                                                      double tolerance);
+
 } // namespace platform

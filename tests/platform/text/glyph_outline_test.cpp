@@ -258,3 +258,31 @@ TEST_F(FontTest, GlyphMetricsGiveTheBlackBoxAndTheAdvance) {
     EXPECT_EQ(gm.gmBlackBoxX, 1u); // blank glyphs have a one-pixel box
     EXPECT_EQ(gm.gmBlackBoxY, 1u);
 }
+
+TEST_F(FontTest, FlattenedOutlinesAreClosedDevicePolygons) {
+    PolygonOutline square;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
+        square.AddPoint(x, y);
+    square.CloseContour();
+    auto polys = FlattenOutline(square.Outline(), 100, 50, 0.1);
+    ASSERT_EQ(polys.size(), 1u);
+    ASSERT_EQ(polys[0].size(), 4u);
+    EXPECT_TRUE(Same(polys[0][0], {100, 50}));
+    EXPECT_TRUE(Same(polys[0][2], {110, 40})); // y up becomes y down
+
+    auto font = FontInstance::Realize(Logical("Arial", -200));
+    FT_Outline* o = font->DrawnOutline(font->GlyphForCode('O'));
+    ASSERT_TRUE(o);
+    PixelBox box = OutlineBox(*o);
+    auto rings = FlattenOutline(*o, 0, 0, 0.05);
+    ASSERT_EQ(rings.size(), 2u);
+    for (const auto& ring : rings) {
+        EXPECT_GT(ring.size(), 16u);
+        for (OutlinePoint p : ring) {
+            EXPECT_GE(p.x, box.left);
+            EXPECT_LE(p.x, box.right);
+            EXPECT_GE(p.y, box.top);
+            EXPECT_LE(p.y, box.bottom);
+        }
+    }
+}
