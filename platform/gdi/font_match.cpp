@@ -1,9 +1,8 @@
 #include "platform/gdi/font_match.h"
 
-#include "platform/gdi/text_codepage.h"
+#include "platform/kernel/text_encoding.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -51,12 +50,8 @@ constexpr const char* kSymbol[] = {"Standard Symbols PS", "Standard Symbols L", 
 constexpr const char* kDingbats[] = {"D050000L", "Dingbats", "Standard Symbols PS", "Symbol"};
 
 std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s) c = char(Cp1252ToLower(static_cast<unsigned char>(c)));
     return s;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    return Lower(a) == Lower(b);
 }
 
 // A face as fontconfig lists it.
@@ -165,40 +160,11 @@ bool ContainsBlind(const std::string& text, const char* word) {
     return Lower(text).find(Lower(word)) != std::string::npos;
 }
 
-// Unicode text (UTF-8) to Windows-1252; false when a character has no byte.
-bool Utf8ToCp1252(const std::string& in, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < in.size();) {
-        unsigned char c = static_cast<unsigned char>(in[i]);
-        unsigned u;
-        int extra;
-        if (c < 0x80)
-            u = c, extra = 0;
-        else if ((c & 0xE0) == 0xC0)
-            u = c & 0x1F, extra = 1;
-        else if ((c & 0xF0) == 0xE0)
-            u = c & 0x0F, extra = 2;
-        else if ((c & 0xF8) == 0xF0)
-            u = c & 0x07, extra = 3;
-        else
-            return false;
-        if (extra && i + extra >= in.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char d = static_cast<unsigned char>(in[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            u = (u << 6) | (d & 0x3F);
-        }
-        i += extra + 1;
-        int byte = -1;
-        for (int b = 0x20; b < 256; ++b)
-            if (Cp1252ToUnicode(static_cast<unsigned char>(b)) == u) {
-                byte = b;
-                break;
-            }
-        if (byte < 0) return false;
-        out.push_back(char(byte));
-    }
-    return true;
+// A family name as the program sees it: Windows-1252, false when a character has no byte.
+bool FamilyName(const std::string& utf8, std::string& out) {
+    bool exact = false;
+    out = Utf8ToCp1252(utf8, &exact);
+    return exact;
 }
 
 std::map<std::tuple<std::string, int, bool, int, int>, FontMatch>& MatchCache() {
@@ -231,7 +197,7 @@ FontMatch MatchFont(const FontRequest& request) {
     }
     if (faces.empty() && !name.empty()) {
         for (const Twin& twin : kTwins) {
-            if (!SameName(name, twin.windowsName)) continue;
+            if (!Cp1252EqualNoCase(name, twin.windowsName)) continue;
             for (const char* t : twin.twins) {
                 if (!t) break;
                 faces = ListFaces(t);
@@ -269,7 +235,7 @@ FontMatch MatchFont(const FontRequest& request) {
         if (match.face) {
             std::string faceName;
             if (match.faceName.empty())
-                match.faceName = Utf8ToCp1252(best->family, faceName) ? faceName : best->family;
+                match.faceName = FamilyName(best->family, faceName) ? faceName : best->family;
             match.synthBold = weight >= 600 && best->weight < 600;
             match.synthItalic = request.italic && !best->italic;
         }
@@ -303,14 +269,13 @@ std::vector<FontFamilyInfo> ListFontFamilies() {
     std::vector<FontFamilyInfo> out;
     for (auto& [family, faces] : byFamily) {
         FontFamilyInfo info;
-        if (!Utf8ToCp1252(family, info.name) || info.name.empty() || info.name.size() > 31)
-            continue;
+        if (!FamilyName(family, info.name) || info.name.empty() || info.name.size() > 31) continue;
         const Listed* regular = Closest(faces, 400, false);
         info.face = regular ? OpenFontFace(regular->file, regular->index) : nullptr;
         if (info.face) out.push_back(std::move(info));
     }
     std::sort(out.begin(), out.end(), [](const FontFamilyInfo& a, const FontFamilyInfo& b) {
-        return Lower(a.name) < Lower(b.name);
+        return Cp1252CompareNoCase(a.name, b.name) < 0;
     });
     return out;
 }
