@@ -170,10 +170,6 @@ bool IsDriveMapped(int drive) {
     return drive >= 1 && drive <= 26 && !Ready().drives[drive - 1].root.empty();
 }
 
-std::string GetDriveRoot(int drive) {
-    return IsDriveMapped(drive) ? Ready().drives[drive - 1].root : std::string();
-}
-
 int GetCurrentDriveNumber() {
     return Ready().currentDrive;
 }

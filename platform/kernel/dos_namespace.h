@@ -19,7 +19,6 @@ void ResetDosNamespace();
 
 // Drive numbers are 1 for A: to 26 for Z:.
 bool IsDriveMapped(int drive);
-std::string GetDriveRoot(int drive);
 int GetCurrentDriveNumber();
 bool SetCurrentDriveNumber(int drive);
 // The drive's current folder in full DOS form ("D:\" for its root).

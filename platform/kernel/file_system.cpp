@@ -1,5 +1,4 @@
-#include "platform/kernel/file_system.h"
-
+// Copying, moving and deleting files, creating and removing folders, and the drive queries.
 #include "platform/include/win32_kernel.h"
 #include "platform/kernel/dos_namespace.h"
 #include "platform/kernel/last_error.h"
@@ -46,8 +45,8 @@ bool SpaceQueryPath(LPCSTR name, std::string& linuxPath) {
     return DosNameToLinux(dos, linuxPath);
 }
 
-} // namespace
-
+// The error Win32 gives for a name that does not exist: ERROR_PATH_NOT_FOUND when its folder is
+// missing as well, else ERROR_FILE_NOT_FOUND.
 DWORD MissingNameError(const std::string& linuxPath) {
     struct stat st {};
     std::string parent = ParentOf(linuxPath);
@@ -114,6 +113,7 @@ bool CopyFileContents(const std::string& sourceLinux, const std::string& targetL
     return true;
 }
 
+} // namespace
 } // namespace platform
 
 using namespace platform;

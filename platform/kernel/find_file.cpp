@@ -2,7 +2,6 @@
 
 #include "platform/include/win32_kernel.h"
 #include "platform/kernel/dos_namespace.h"
-#include "platform/kernel/file_system.h"
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/text_encoding.h"
 

@@ -157,11 +157,10 @@ TEST_F(FileCalls, DrivesAndSpace) {
     ULARGE_INTEGER available, size, free;
     ASSERT_TRUE(GetDiskFreeSpaceExA(nullptr, &available, &size, &free));
     EXPECT_GE(size.QuadPart, available.QuadPart);
-    // Saturated only where the real figure is larger.
-    if (available.QuadPart < 0x7FFFF000ull) {
-        EXPECT_EQ(static_cast<ULONGLONG>(spc) * bps * freeClusters,
-                  available.QuadPart / 4096 * 4096);
-    }
+    // Saturated only where the real figure is larger (other programs may write meanwhile).
+    double reported = static_cast<double>(static_cast<ULONGLONG>(spc) * bps * freeClusters);
+    double real = static_cast<double>(available.QuadPart);
+    EXPECT_NEAR(reported, real < 0x7FFFF000 ? real : 0x7FFFF000, 64.0 * 1024 * 1024);
     EXPECT_FALSE(GetDiskFreeSpaceA("Q:\\", &spc, &bps, &freeClusters, &total));
 }
 
