@@ -159,11 +159,11 @@ void FontInstance::ComputeMetrics() {
     tm.tmCharSet = f.symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
 }
 
-FT_Outline* FontInstance::DrawnOutline(unsigned glyph) {
+FT_Outline* FontInstance::DrawnOutline(unsigned glyph, bool exact) {
     FT_Face face = face_->face;
     double slant = synthItalic_ ? kSyntheticSlant : 0.0;
     FT_Outline* outline = nullptr;
-    if (size_) {
+    if (size_ && !exact) {
         FT_Activate_Size(size_);
         FT_Matrix m{FT_Fixed(std::lround(cos_ * 65536)),
                     FT_Fixed(std::lround((slant * cos_ - sin_) * 65536)),

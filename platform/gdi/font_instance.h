@@ -44,10 +44,10 @@ public:
     int Advance(unsigned char code) const { return advance_[code]; } // whole device pixels
     int GlyphAdvance(unsigned glyph) const;
 
-    // The glyph as drawn: hinted at screen sizes, synthesised bold and italic applied, rotated by
-    // the escapement; 26.6 device units, y up, relative to the glyph origin. Null when the glyph
-    // cannot be loaded. The outline stays valid until the next call.
-    FT_Outline* DrawnOutline(unsigned glyph);
+    // The glyph as drawn: hinted at screen sizes (unless exact, for vector devices), synthesised
+    // bold and italic applied, rotated by the escapement; 26.6 device units, y up, relative to
+    // the glyph origin. Null when the glyph cannot be loaded. Valid until the next call.
+    FT_Outline* DrawnOutline(unsigned glyph, bool exact = false);
 
     // The glyph's pixels as drawn (relative to its origin), limited to limit; cached for glyphs
     // of screen size. Null when nothing of the glyph lies inside limit.

@@ -109,7 +109,7 @@ POINT DrawTextRun(FontInstance& font, TextPainter& painter, const TextRun& run,
         pen += run.dx ? run.dx[i] : font.Advance(s[i]);
         unsigned glyph = font.GlyphForCode(s[i]);
         if (vector) {
-            if (FT_Outline* outline = font.DrawnOutline(glyph))
+            if (FT_Outline* outline = font.DrawnOutline(glyph, true))
                 painter.PaintOutline(*outline, int(gx), int(gy), run.textColour, run.clipRect);
         } else if (const MonoMask* mask = font.GlyphMask(glyph, Offset(clip, gx, gy))) {
             painter.PaintMask(*mask, int(gx), int(gy), run.textColour, run.clipRect);

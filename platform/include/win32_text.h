@@ -104,7 +104,6 @@
 // ExtTextOut options.
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
-#define ETO_GLYPH_INDEX 0x0010
 
 // DrawText formats.
 #define DT_TOP 0x00000000
