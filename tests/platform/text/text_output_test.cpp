@@ -210,3 +210,31 @@ TEST_F(FontTest, HugeGlyphsRenderOnlyWhatIsVisible) {
         EXPECT_EQ(painter.At(40, y), 0x000001u) << y;
     }
 }
+
+TEST_F(FontTest, SynthesisedBoldAndItalicChangeTheGlyphs) {
+    LOGFONTA plain = Logical("Symbol", -40), bold = plain, italic = plain;
+    plain.lfCharSet = bold.lfCharSet = italic.lfCharSet = SYMBOL_CHARSET;
+    bold.lfWeight = FW_BOLD;
+    italic.lfItalic = 1;
+    auto count = [](const LOGFONTA& lf, int& left, int& right) {
+        auto font = FontInstance::Realize(lf);
+        BufferPainter painter(100, 100);
+        TextRun run{20, 20, TA_TOP | TA_LEFT, 0};
+        DrawTextRun(*font, painter, run, reinterpret_cast<const unsigned char*>("I"), 1);
+        int n = 0;
+        left = 100, right = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (painter.At(x, y) != BufferPainter::kPaper) {
+                    ++n;
+                    left = std::min(left, x), right = std::max(right, x + 1);
+                }
+        return n;
+    };
+    int l0, r0, l1, r1, l2, r2;
+    int n0 = count(plain, l0, r0), n1 = count(bold, l1, r1), n2 = count(italic, l2, r2);
+    EXPECT_GT(n1, n0 * 11 / 10); // heavier
+    EXPECT_GT(r1 - l1, r0 - l0);
+    EXPECT_GT(r2 - l2, r0 - l0 + 3); // slanted: the top leans right
+    EXPECT_NEAR(n2, n0, n0 / 10);
+}
