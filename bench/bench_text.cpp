@@ -1,6 +1,5 @@
-// Text speed: glyphs drawn per second for 12-point text on a bitmap, and text
-// extent calls per second (the editor measures text often). Runs on the fixed
-// test font set when it is there.
+// Text speed: glyphs drawn per second for 12-point text on a bitmap, and text extent calls per
+// second (the editor measures text often). Runs on the fixed test font set when it is there.
 #include "platform/gdi/font_library.h"
 #include "platform/win32.h"
 

@@ -1,7 +1,6 @@
-// HFONT objects: a logical font as the program created it, realized lazily for
-// the mapping of the device context it is used on (creating a font costs no
-// lookup; the engine creates one per text run). The stock fonts are objects of
-// the same kind.
+// HFONT objects: a logical font as the program created it, realized lazily for the mapping of the
+// device context it is used on (creating a font costs no lookup; the engine creates one per text
+// run). The stock fonts are objects of the same kind.
 #pragma once
 
 #include "platform/gdi/font_instance.h"
@@ -19,8 +18,8 @@ public:
     // GetObject: the LOGFONTA.
     int GetObjectData(int size, void* buffer) const override;
 
-    // The font realized for device units per logical unit xScale, yScale (signs
-    // ignored); null when no outline font is installed.
+    // The font realized for device units per logical unit xScale, yScale (signs ignored); null when
+    // no outline font is installed.
     std::shared_ptr<FontInstance> Realized(double xScale, double yScale);
 
 private:
@@ -29,8 +28,7 @@ private:
     double xScale_ = 0, yScale_ = 0;
 };
 
-// The font object of a stock index (SYSTEM_FONT, ANSI_VAR_FONT,
-// DEFAULT_GUI_FONT, ...), or null.
+// The font object of a stock index (SYSTEM_FONT, ANSI_VAR_FONT, DEFAULT_GUI_FONT, ...), or null.
 std::shared_ptr<FontObject> MakeStockFont(int index);
 
 // The logical font of an HFONT handle, or null.

@@ -1,7 +1,6 @@
-// The Win32 font and text calls on device contexts: fonts are realized for the
-// DC's mapping, measured in logical units, and drawn as aliased pixels on
-// raster devices, as filled outlines on vector devices, or recorded by metafile
-// DCs.
+// The Win32 font and text calls on device contexts: fonts are realized for the DC's mapping,
+// measured in logical units, and drawn as aliased pixels on raster devices, as filled outlines on
+// vector devices, or recorded by metafile DCs.
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/font_enum.h"
 #include "platform/gdi/font_object.h"
@@ -310,6 +309,11 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, TEXTMETRICA* tm) {
         tm->tmAveCharWidth = LONG(f.LogicalX(tm->tmAveCharWidth));
         tm->tmMaxCharWidth = LONG(f.LogicalX(tm->tmMaxCharWidth));
     }
+    // The font was made for this device's resolution.
+    if (f.dc->DpiX() > 0 && f.dc->DpiY() > 0) {
+        tm->tmDigitizedAspectX = f.dc->DpiX();
+        tm->tmDigitizedAspectY = f.dc->DpiY();
+    }
     return TRUE;
 }
 
@@ -349,8 +353,7 @@ UINT WINAPI GetOutlineTextMetricsA(HDC hdc, UINT cbData, OUTLINETEXTMETRICA* otm
     o.otmMacDescent = y(face.hheaDescender);
     o.otmMacLineGap = UINT(std::max(0, y(face.hheaLineGap)));
     o.otmusMinimumPPEM = UINT(face.lowestPpem);
-    // Sub- and superscripts at two thirds of the em, as fonts without their own
-    // values get.
+    // Sub- and superscripts at two thirds of the em, as fonts without their own values get.
     int em = y(face.unitsPerEm), emX = x(face.unitsPerEm);
     o.otmptSubscriptSize = POINT{LONG(emX * 2 / 3), LONG(em * 2 / 3)};
     o.otmptSubscriptOffset = POINT{0, LONG(em * 14 / 100)};
@@ -396,8 +399,7 @@ DWORD WINAPI GetTabbedTextExtentA(HDC hdc, LPCSTR s, int n, int nTabs, const INT
             (nTabs == 1 && tabStops && tabStops[0] > 0) ? tabStops[0] : 8 * device.aveCharWidth;
         cx = TabbedWidth(device, Bytes(s), n, std::max(1L, step));
     } else {
-        // Tabs go to the listed stops; past the last one, to multiples of the last
-        // gap.
+        // Tabs go to the listed stops; past the last one, to multiples of the last gap.
         long gap = std::max(1, tabStops[nTabs - 1] - (nTabs > 1 ? tabStops[nTabs - 2] : 0));
         cx = 0;
         int start = 0;

@@ -1,5 +1,5 @@
-// The font and text calls on real device contexts: memory bitmaps, a vector
-// (printer) device and a recording (metafile) device.
+// The font and text calls on real device contexts: memory bitmaps, a vector (printer) device and a
+// recording (metafile) device.
 #include "platform/gdi/device_context.h"
 #include "platform/win32.h"
 
@@ -89,8 +89,8 @@ struct ApiAlignCase {
 
 class TextOutAlignTest : public FontTest, public ::testing::WithParamInterface<ApiAlignCase> {};
 
-// TextOutA draws inside the extent GetTextExtentPoint32A reports, placed by the
-// alignment (and turned about the reference point by the escapement).
+// TextOutA draws inside the extent GetTextExtentPoint32A reports, placed by the alignment (and
+// turned about the reference point by the escapement).
 TEST_P(TextOutAlignTest, DrawsInsideTheReportedExtent) {
     const auto [align, escapement] = GetParam();
     Canvas canvas(400, 400);
@@ -106,8 +106,7 @@ TEST_P(TextOutAlignTest, DrawsInsideTheReportedExtent) {
     EXPECT_EQ(ext.cy, tm.tmHeight);
     ASSERT_TRUE(TextOutA(canvas.dc(), 200, 200, kText, kLen));
 
-    // The extent's rectangle in the text's own frame, then its device bounding
-    // box.
+    // The extent's rectangle in the text's own frame, then its device bounding box.
     double a0 = (align & 6) == TA_RIGHT ? -ext.cx : (align & 6) == TA_CENTER ? -(ext.cx / 2) : 0;
     double b0 = (align & 24) == TA_BASELINE ? -tm.tmAscent
                 : (align & 24) == TA_BOTTOM ? -tm.tmHeight
