@@ -32,6 +32,14 @@ public:
     int Rop2() const { return rop2_; }
 
     void Fill(const Region& shape, const Paint& paint, int rop2) {
+        if (shape.IsEmpty()) return;
+        RECT b = shape.Bounds();
+        if (simple_ && b.left >= box_.left && b.top >= box_.top && b.right <= box_.right &&
+            b.bottom <= box_.bottom) {
+            PaintRegionPixels(*surface_, origin_, shape, paint, rop2);
+            Touch(b);
+            return;
+        }
         Region visible = simple_ ? shape.Intersect(box_) : Region::Combine(shape, clip_, RGN_AND);
         if (visible.IsEmpty()) return;
         PaintRegionPixels(*surface_, origin_, visible, paint, rop2);
@@ -41,12 +49,17 @@ public:
     // A cosmetic line a -> b without its last pixel; phase runs on across calls.
     void Line(POINT a, POINT b, const DashPattern* dash, int& phase, Pixel on, Pixel gap,
               bool paintGaps) {
+        bool any = false;
         RasterizeLine(a, b, box_, dash, phase, [&](int x, int y, bool isOn) {
             if (!isOn && !paintGaps) return;
             if (!simple_ && !clip_.Contains(x, y)) return;
             PaintPixel(*surface_, origin_, x, y, isOn ? on : gap, rop2_);
-            Touch({x, y, x + 1, y + 1});
+            any = true;
         });
+        if (any)
+            Touch({std::max(std::min(a.x, b.x), box_.left), std::max(std::min(a.y, b.y), box_.top),
+                   std::min(std::max(a.x, b.x) + 1, box_.right),
+                   std::min(std::max(a.y, b.y) + 1, box_.bottom)});
     }
 
     Surface& Pixels() { return *surface_; }

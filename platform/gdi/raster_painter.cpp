@@ -3,6 +3,7 @@
 #include "platform/include/win32_gdi.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace platform {
 namespace {
@@ -28,6 +29,12 @@ void PaintSolid(Surface& surface, POINT origin, const Region& region, Pixel colo
 
 } // namespace
 
+void FillPixels(Pixel* pixels, std::size_t n, Pixel value) {
+    // wchar_t is a 32-bit unit here, and the C library fills it with wide stores.
+    static_assert(sizeof(wchar_t) == sizeof(Pixel));
+    std::wmemset(reinterpret_cast<wchar_t*>(pixels), wchar_t(value), n);
+}
+
 void PaintRegionPixels(Surface& surface, POINT origin, const Region& region, const Paint& paint,
                        int rop2) {
     if (paint.hatch) {
@@ -44,8 +51,9 @@ void PaintRegionPixels(Surface& surface, POINT origin, const Region& region, con
     const Pixel c = paint.colour;
     switch (rop2) {
     case R2_COPYPEN:
-        ForEachSpan(surface, origin, region,
-                    [&](Pixel* row, int, int x0, int x1) { std::fill(row + x0, row + x1, c); });
+        ForEachSpan(surface, origin, region, [&](Pixel* row, int, int x0, int x1) {
+            FillPixels(row + x0, std::size_t(x1 - x0), c);
+        });
         break;
     case R2_NOTXORPEN:
         PaintSolid(surface, origin, region, c,

@@ -31,6 +31,9 @@ inline Pixel ApplyRop3(unsigned rop, Pixel pat, Pixel src, Pixel dst) {
     return r & kPixelMask;
 }
 
+// Sets n pixels to one value (at memset speed).
+void FillPixels(Pixel* pixels, std::size_t n, Pixel value);
+
 // What a fill puts on each pixel: one colour, or a hatch of lines in colour over background
 // (left alone when transparent). Pixels are already in the surface's form (mono or colour).
 struct Paint {
