@@ -28,10 +28,8 @@ public:
     const FontFace& Face() const { return *face_; }
     const std::string& FaceName() const { return faceName_; }
     const TEXTMETRICA& Metrics() const { return metrics_; } // device units
-    const LOGFONTA& Logical() const { return logical_; }
 
     double Ppem() const { return ppem_; }         // device pixels per em (y)
-    double XStretch() const { return xStretch_; } // x factor from lfWidth
     // Font units to device pixels.
     double ScaleX() const { return ppem_ * xStretch_ / face_->unitsPerEm; }
     double ScaleY() const { return ppem_ / face_->unitsPerEm; }

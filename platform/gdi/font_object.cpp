@@ -75,8 +75,4 @@ std::shared_ptr<FontObject> MakeStockFont(int index) {
     }
 }
 
-std::shared_ptr<LogicalFont> LookupFont(HGDIOBJ handle) {
-    return LookupAs<LogicalFont>(handle, ObjectKind::Font);
-}
-
 } // namespace platform

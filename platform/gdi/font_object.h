@@ -31,7 +31,4 @@ private:
 // The font object of a stock index (SYSTEM_FONT, ANSI_VAR_FONT, DEFAULT_GUI_FONT, ...), or null.
 std::shared_ptr<FontObject> MakeStockFont(int index);
 
-// The logical font of an HFONT handle, or null.
-std::shared_ptr<LogicalFont> LookupFont(HGDIOBJ handle);
-
 } // namespace platform

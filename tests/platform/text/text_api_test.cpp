@@ -450,6 +450,9 @@ TEST_F(FontTest, PrinterGetsGlyphOutlinesAsFilledPolygons) {
     EXPECT_EQ(fake->fills[0].colour, RGB(10, 20, 30));
     SIZE ext{};
     GetTextExtentPoint32A(dc, "Ob", 2, &ext);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    EXPECT_EQ(tm.tmDigitizedAspectY, 600);
     for (const auto& fill : fake->fills)
         for (const auto& ring : fill.contours)
             for (const PointD& p : ring) {
