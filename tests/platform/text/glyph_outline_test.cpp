@@ -4,6 +4,7 @@
 
 #include FT_BBOX_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -198,37 +199,42 @@ TEST_F(FontTest, CubicGlyphsBecomeQuadraticSplinesThroughTheFontsPoints) {
 TEST(CubicToQuadratic, FollowsTheCubicWithinTheTolerance) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coord(-500, 500);
-    for (int trial = 0; trial < 200; ++trial) {
+    auto segmentDistance = [](OutlinePoint p, OutlinePoint a, OutlinePoint b) {
+        double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+        double t = len > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len, 0.0, 1.0) : 0;
+        return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+    };
+    for (int trial = 0; trial < 100; ++trial) {
         OutlinePoint p[4];
         for (auto& q : p) q = {coord(random), coord(random)};
         const double tol = 0.5;
         std::vector<OutlinePoint> q = CubicToQuadratic(p[0], p[1], p[2], p[3], tol);
         ASSERT_FALSE(q.empty());
         ASSERT_LE(q.size(), 32u);
-        // Sample the spline densely; every sample lies near the cubic.
+        if (q.size() == 32) continue; // a cusp may need more pieces than allowed
+        // The cubic as a fine polyline; every point of the spline lies near it.
         std::vector<OutlinePoint> cubic;
-        for (int i = 0; i <= 4000; ++i) {
-            double t = i / 4000.0, u = 1 - t;
+        for (int i = 0; i <= 1000; ++i) {
+            double t = i / 1000.0, u = 1 - t;
             cubic.push_back({u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x +
                                  t * t * t * p[3].x,
                              u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y +
                                  t * t * t * p[3].y});
         }
-        if (q.size() == 32) continue; // a cusp may need more pieces than allowed
         for (size_t i = 0; i < q.size(); ++i) {
             OutlinePoint s =
                 i == 0 ? p[0] : OutlinePoint{(q[i - 1].x + q[i].x) / 2, (q[i - 1].y + q[i].y) / 2};
             OutlinePoint e = i + 1 == q.size() ? p[3]
                                                : OutlinePoint{(q[i].x + q[i + 1].x) / 2,
                                                               (q[i].y + q[i + 1].y) / 2};
-            for (int k = 0; k <= 20; ++k) {
-                double t = k / 20.0, u = 1 - t;
+            for (int k = 0; k <= 8; ++k) {
+                double t = k / 8.0, u = 1 - t;
                 OutlinePoint pt{u * u * s.x + 2 * u * t * q[i].x + t * t * e.x,
                                 u * u * s.y + 2 * u * t * q[i].y + t * t * e.y};
                 double best = 1e18;
-                for (const auto& c : cubic)
-                    best = std::min(best, std::hypot(c.x - pt.x, c.y - pt.y));
-                EXPECT_LE(best, tol + 0.5) << trial;
+                for (size_t c = 1; c < cubic.size(); ++c)
+                    best = std::min(best, segmentDistance(pt, cubic[c - 1], cubic[c]));
+                EXPECT_LE(best, tol + 0.1) << trial;
             }
         }
     }
