@@ -1,5 +1,8 @@
 // The files of the program folder: label stocks, companion texts, default folders, and their
 // staging next to the program.
+#include "base/csv_fields.h"
+#include "base/line_list.h"
+#include "base/text_files.h"
 #include "resources/text_width.h"
 
 #include <gtest/gtest.h>
@@ -35,39 +38,52 @@ bool SplitCrLfLines(const std::string& text, std::vector<std::string>& lines) {
     return true;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, ',')) fields.push_back(field);
-    return fields;
-}
-
 // A number as the C conversions read it, with '.' decimals; false unless the whole field is one.
 bool Number(const std::string& field, double& value) {
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     return error == std::errc() && end == field.data() + field.size();
 }
 
+// The label stocks as the dimensions page reads them: LoadLineList with the 255-character limit
+// and the plain-text test, then SplitCsvFields into at most 15 fields per line.
+std::vector<std::vector<std::string>> ReadLabelStocks() {
+    std::string folder = kData.string(), name = "LABELS.CSV";
+    LineList list = nullptr;
+    EXPECT_EQ(LoadLineList(folder.data(), name.data(), &list, 255, 1), 0);
+    std::vector<std::vector<std::string>> rows;
+    for (TextLine* line = list; line; line = line->next) {
+        const char* text = GetLineText(line);
+        CsvField fields[15];
+        const std::int16_t count = SplitCsvFields(text, fields, 15);
+        std::vector<std::string> row;
+        for (std::int16_t n = 0; n < count; ++n) {
+            char field[256];
+            EXPECT_EQ(GetCsvField(text, fields, count, n, field, sizeof field), 0) << text;
+            row.push_back(field);
+        }
+        rows.push_back(row);
+    }
+    FreeLineList(&list);
+    return rows;
+}
+
 TEST(LabelStocks, EveryRowIsACompleteSheetThatFitsItsPage) {
     std::vector<std::string> lines;
     ASSERT_TRUE(SplitCrLfLines(ReadFile(kData / "LABELS.CSV"), lines));
-    ASSERT_GE(lines.size(), 10u);
-    EXPECT_EQ(Fields(lines[0]).size(), 15u) << "the heading names the 15 fields";
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+    const std::vector<std::vector<std::string>> rows = ReadLabelStocks();
+    ASSERT_EQ(rows.size(), lines.size()) << "the loader stopped early";
+    ASSERT_GE(rows.size(), 10u);
+    EXPECT_EQ(rows[0].size(), 15u) << "the heading names the 15 fields";
+    for (std::size_t i = 1; i < rows.size(); ++i) {
         const std::string where = "LABELS.CSV line " + std::to_string(i + 1);
-        // The loader stops at the first line that is too long or holds a control character, and
-        // the field splitter drops leading blanks and reads quotes: keep the rows plain.
-        EXPECT_LE(line.size(), 255u) << where;
-        for (unsigned char c : line) ASSERT_TRUE(c >= 0x20 && c < 0x7F && c != '"') << where;
-        EXPECT_EQ(line.find(", "), std::string::npos) << where;
-        const std::vector<std::string> fields = Fields(line);
+        // No quotes: a quoted field cannot hold a quote, and the splitter reads them.
+        EXPECT_EQ(lines[i].find('"'), std::string::npos) << where;
+        const std::vector<std::string>& fields = rows[i];
         ASSERT_EQ(fields.size(), 15u) << where;
         double v[15] = {};
         for (int f : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
             ASSERT_TRUE(Number(fields[static_cast<std::size_t>(f)], v[f]))
-                << where << " field " << f;
+                << where << " field " << f << " \"" << fields[static_cast<std::size_t>(f)] << "\"";
         const double pageW = v[3], pageH = v[4], left = v[5], top = v[6], labelW = v[7],
                      labelH = v[8], gapX = v[11], gapY = v[12];
         const int across = static_cast<int>(v[13]), down = static_cast<int>(v[14]);
@@ -90,11 +106,11 @@ TEST(LabelStocks, EveryRowIsACompleteSheetThatFitsItsPage) {
 }
 
 TEST(LabelStocks, OffersTheCommonLetterAndA4SheetsAndTheStandardSheet) {
-    std::vector<std::string> lines;
-    ASSERT_TRUE(SplitCrLfLines(ReadFile(kData / "LABELS.CSV"), lines));
+    const std::vector<std::vector<std::string>> rows = ReadLabelStocks();
     int letter = 0, a4 = 0, standard = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> f = Fields(lines[i]);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::vector<std::string>& f = rows[i];
+        ASSERT_EQ(f.size(), 15u);
         if (f[3] == "8.5" && f[4] == "11") ++letter;
         if (f[3] == "8.27" && f[4] == "11.69") ++a4;
         // The sheet a new label style starts with: 3 x 2 inch labels, 2 across, 3 down.
