@@ -263,4 +263,53 @@ TEST_F(ProgramMenus, AcceleratorTableOneHoldsTheMainWindowKeys) {
     EXPECT_EQ(actual, expected);
 }
 
+// The key text after the TAB of a menu caption as an accelerator: modifiers and key.
+bool ParseKeyText(const std::string& text, std::uint8_t& fVirt, unsigned& key) {
+    using namespace platform;
+    fVirt = kAccelVirtKey;
+    std::string rest = text;
+    for (auto [prefix, flag] : {std::pair<const char*, std::uint8_t>{"Ctrl+", kAccelControl},
+                                {"Alt+", kAccelAlt},
+                                {"Shift+", kAccelShift}}) {
+        if (rest.rfind(prefix, 0) == 0) {
+            fVirt |= flag;
+            rest = rest.substr(std::string(prefix).size());
+        }
+    }
+    if (rest == "+ (Plus)")
+        key = kAdd;
+    else if (rest == "- (Minus)")
+        key = kSubtract;
+    else if (rest == "Home")
+        key = kHome;
+    else if (rest.size() >= 2 && rest[0] == 'F')
+        key = F(std::stoi(rest.substr(1)));
+    else if (rest.size() == 1)
+        key = static_cast<unsigned char>(rest[0]);
+    else
+        return false;
+    return true;
+}
+
+TEST_F(ProgramMenus, EveryKeyShownInTheMainMenuIsAnAcceleratorOfItsCommand) {
+    std::multimap<unsigned, std::string> commands;
+    CollectCommands(platform::FindMenuResource(1)->items, commands);
+    const platform::AcceleratorTableResource* table = platform::FindAcceleratorTableResource(1);
+    ASSERT_NE(table, nullptr);
+    int shown = 0;
+    for (const auto& [id, caption] : commands) {
+        const std::size_t tab = caption.find('\t');
+        if (tab == std::string::npos) continue;
+        std::uint8_t fVirt = 0;
+        unsigned key = 0;
+        ASSERT_TRUE(ParseKeyText(caption.substr(tab + 1), fVirt, key)) << caption;
+        bool found = false;
+        for (const platform::AcceleratorResource& entry : table->entries)
+            found |= entry.fVirt == fVirt && entry.key == key && entry.cmd == id;
+        EXPECT_TRUE(found) << caption << " has no accelerator";
+        ++shown;
+    }
+    EXPECT_EQ(shown, 23);
+}
+
 } // namespace
