@@ -4,10 +4,11 @@
 // player, the cursors (on a checkered ground, the hotspot marked red), the icon's sizes.
 #include "resources/program_resources.h"
 
-#include <gtest/gtest.h>
-#include <png.h>
+#include "platform/gdi/png_writer.h"
+#include "platform/gdi/surface.h"
 
-#include <cstdio>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -63,35 +64,6 @@ Picture FromIconImage(const platform::IconImageResource& image) {
     return picture;
 }
 
-bool WritePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && !setjmp(png_jmpbuf(png));
-    if (ok) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                     8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t p = pixels[static_cast<std::size_t>(y * width + x)];
-                row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
-                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
-                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
-}
-
 TEST(ContactSheet, RendersEveryPictureIntoOnePng) {
     tessalyne::RegisterProgramResources();
     const std::vector<std::vector<unsigned>> faceRows = {
@@ -130,16 +102,16 @@ TEST(ContactSheet, RendersEveryPictureIntoOnePng) {
         width = std::max(width, rowWidth);
         height += rowHeight + kGap;
     }
-    std::vector<std::uint32_t> sheet(static_cast<std::size_t>(width * height), 0xFFFFFF);
+    platform::Surface sheet(width, height, false);
+    sheet.Fill(platform::kPixelWhite);
     int top = kGap;
     for (const std::vector<Picture>& row : rows) {
         int left = kGap, rowHeight = 0;
         for (const Picture& picture : row) {
             for (int y = 0; y < picture.height * kScale; ++y)
                 for (int x = 0; x < picture.width * kScale; ++x)
-                    sheet[static_cast<std::size_t>((top + y) * width + left + x)] =
-                        picture.pixels[static_cast<std::size_t>((y / kScale) * picture.width +
-                                                                x / kScale)];
+                    sheet.Row(top + y)[left + x] = picture.pixels[static_cast<std::size_t>(
+                        (y / kScale) * picture.width + x / kScale)];
             left += picture.width * kScale + kGap;
             rowHeight = std::max(rowHeight, picture.height * kScale);
         }
@@ -148,7 +120,7 @@ TEST(ContactSheet, RendersEveryPictureIntoOnePng) {
     EXPECT_EQ(drawn, 72u + 9u + 20u);
     const std::string path =
         std::string(TESSALYNE_TEST_OUTPUT_DIR) + "/resources_contact_sheet.png";
-    ASSERT_TRUE(WritePng(path, width, height, sheet));
+    ASSERT_TRUE(platform::WritePng(sheet, path.c_str()));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
 

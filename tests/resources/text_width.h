@@ -1,5 +1,5 @@
-// Pixel widths of UI texts in the UI font ("Arial", found through fontconfig, normally its metric
-// twin Liberation Sans), measured like GDI does: the sum of the hinted advance widths.
+// Pixel widths of UI texts in the UI font, measured by the platform's own text engine: an
+// "Arial" (through its metric twin) of the given em height on a memory device context.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 namespace text_width {
 
 // The width of text at an em height of pixelHeight pixels (the UI font's 9 points at 96 dpi are
-// 12 pixels); -1 when the font cannot be found or loaded.
+// 12 pixels); -1 when no font could be made.
 int TextWidth(const std::string& text, int pixelHeight, bool bold);
 
 } // namespace text_width
