@@ -33,7 +33,10 @@ bool BitmapSizeAllowed(std::int64_t width, std::int64_t height) {
 bool ReadDibLayout(const BITMAPINFO* info, UINT usage, DibLayout& layout) {
     if (!info || usage != DIB_RGB_COLORS) return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1) return false;
+    // Known headers run from 40 bytes (BITMAPINFOHEADER) to 124 (BITMAPV5HEADER); a larger size
+    // from a file would send the colour table anywhere.
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > kMaxDibHeaderSize || h.biPlanes != 1)
+        return false;
     std::int64_t height = h.biHeight;
     layout.topDown = height < 0;
     if (height < 0) height = -height;
@@ -56,13 +59,14 @@ bool ReadDibLayout(const BITMAPINFO* info, UINT usage, DibLayout& layout) {
     default:
         return false;
     }
-    const BYTE* after = reinterpret_cast<const BYTE*>(info) + h.biSize;
+    const BYTE* base = reinterpret_cast<const BYTE*>(info);
     if (h.biBitCount <= 8) {
         int max = 1 << h.biBitCount;
         layout.colourCount = h.biClrUsed == 0 ? max : int(std::min<DWORD>(h.biClrUsed, DWORD(max)));
-        layout.colours = reinterpret_cast<const RGBQUAD*>(after);
+        layout.colours = reinterpret_cast<const RGBQUAD*>(base + h.biSize);
     } else if (h.biCompression == BI_BITFIELDS) {
-        std::memcpy(layout.masks, after, sizeof layout.masks);
+        // The masks follow a 40-byte header and are the next fields of the longer ones.
+        std::memcpy(layout.masks, base + sizeof(BITMAPINFOHEADER), sizeof layout.masks);
     } else if (h.biBitCount == 16) {
         layout.masks[0] = 0x7C00;
         layout.masks[1] = 0x03E0;

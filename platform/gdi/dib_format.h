@@ -15,6 +15,7 @@ namespace platform {
 constexpr int kMaxBitmapSide = 65535;
 constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 26;
 bool BitmapSizeAllowed(std::int64_t width, std::int64_t height);
+constexpr DWORD kMaxDibHeaderSize = 124;
 
 struct DibLayout {
     int width = 0;

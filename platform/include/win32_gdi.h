@@ -37,8 +37,6 @@
 #ifndef DEFAULT_GUI_FONT
 #define DEFAULT_GUI_FONT 17
 #endif
-#define DC_BRUSH 18
-#define DC_PEN 19
 
 // Object types (GetObjectType, GetCurrentObject).
 #define OBJ_PEN 1

@@ -177,6 +177,10 @@ TEST(CreateDIBitmap, RejectsBadHeaders) {
     info.bmiHeader = Header(100000, 4, 24);
     EXPECT_EQ(CreateDIBitmap(nullptr, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS),
               nullptr);
+    info.bmiHeader = Header(4, 4, 8);
+    info.bmiHeader.biSize = 0x7FFFFFF0; // a header size from a broken file
+    EXPECT_EQ(CreateDIBitmap(nullptr, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS),
+              nullptr);
     info.bmiHeader = Header(4, 4, 8, BI_RLE8);
     EXPECT_EQ(CreateDIBitmap(nullptr, &info.bmiHeader, CBM_INIT, bits, &info, DIB_RGB_COLORS),
               nullptr);

@@ -156,6 +156,16 @@ const std::vector<PixelCase>& Cases() {
              LineTo(dc, 7, 1);
          },
          {".#######.", "########.", ".........", "........."}},
+        {"WidePenJoinsRound",
+         9,
+         9,
+         [](HDC dc) {
+             Selected pen(dc, Pen(PS_SOLID, 3));
+             POINT p[] = {{2, 2}, {6, 2}, {6, 6}};
+             Polyline(dc, p, 3);
+         },
+         {".........", ".#######.", ".#######.", ".#######.", ".....###.", ".....###.", ".....###.",
+          ".....###.", "........."}},
         {"RectangleOnePixelPenBorderAndInside",
          6,
          5,
