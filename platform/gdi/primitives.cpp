@@ -56,10 +56,12 @@ public:
             PaintPixel(*surface_, origin_, x, y, isOn ? on : gap, rop2_);
             any = true;
         });
-        if (any)
-            Touch({std::max(std::min(a.x, b.x), box_.left), std::max(std::min(a.y, b.y), box_.top),
-                   std::min(std::max(a.x, b.x) + 1, box_.right),
-                   std::min(std::max(a.y, b.y) + 1, box_.bottom)});
+        if (!any) return;
+        a = {ClampCoord(a.x), ClampCoord(a.y)};
+        b = {ClampCoord(b.x), ClampCoord(b.y)};
+        Touch({std::max(std::min(a.x, b.x), box_.left), std::max(std::min(a.y, b.y), box_.top),
+               std::min(std::max(a.x, b.x) + 1, box_.right),
+               std::min(std::max(a.y, b.y) + 1, box_.bottom)});
     }
 
     Surface& Pixels() { return *surface_; }
@@ -240,6 +242,8 @@ std::vector<PointD> ConicPath(Conic kind, const RECT& box, const ConicArgs& a, d
 
 BOOL DrawConic(DeviceContext& dc, Conic kind, RECT box, const ConicArgs& args) {
     if (PathOpen(dc)) return FALSE;
+    box = {ClampCoord(box.left), ClampCoord(box.top), ClampCoord(box.right),
+           ClampCoord(box.bottom)};
     if (dc.Device() == DcKind::Info) return TRUE;
     PenSpec pen = CurrentPen(dc);
     BrushSpec brush = kind == Conic::Arc ? BrushSpec{} : CurrentBrush(dc);

@@ -510,3 +510,39 @@ TEST(Primitives, SteepHugeLineMatchesItsWalkFromTheStart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Primitives, FullRangeCoordinatesNeitherWrapNorOverflow) {
+    const int big = 2000000000;
+    Canvas canvas(16, 16);
+    HDC dc = canvas.dc();
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(dc, -big, -big, big, big);
+    EXPECT_EQ(canvas.CountNot(0), 0) << "covers the whole surface";
+    canvas.Fill(RGB(255, 255, 255));
+    Ellipse(dc, -big, -big, big, big);
+    EXPECT_EQ(canvas.CountNot(0), 0);
+    canvas.Fill(RGB(255, 255, 255));
+    // From straight down counter-clockwise to down-right: below the diagonal.
+    Pie(dc, -big, -big, big, big, 0, big, big, big);
+    EXPECT_EQ(canvas.At(0, 15), 0u);
+    EXPECT_EQ(canvas.At(15, 0), RGB(255, 255, 255));
+    HPEN wide = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
+    SelectObject(dc, wide);
+    POINT p[] = {{-big, -big}, {big, big}, {-big, big}};
+    Polygon(dc, p, 3);
+    Polyline(dc, p, 3);
+    Chord(dc, -big, -big, big, big, -big, 0, big, 0);
+    RoundRect(dc, -big, -big, big, big, big, big);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    Arc(dc, -big, -big, big, big, big, 0, -big, 0);
+    MoveToEx(dc, -big, 7, nullptr);
+    LineTo(dc, big, 8);
+    StretchBlt(dc, -big, -big, 2 * (big / 2), 2 * (big / 2), dc, 0, 0, 16, 16, SRCCOPY);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+}
+
+} // namespace
