@@ -23,7 +23,6 @@ public:
 
     Surface& Pixels() { return *surface_; }
     const Surface& Pixels() const { return *surface_; }
-    std::shared_ptr<Surface> SharedPixels() const { return surface_; }
     int Width() const { return surface_->Width(); }
     int Height() const { return surface_->Height(); }
     bool IsMono() const { return surface_->IsMono(); }

@@ -202,9 +202,6 @@ void SetIconResolver(IconResolver resolver) {
 bool RopUsesSource(DWORD rop) {
     return (((rop >> 2) ^ rop) & 0x330000) != 0;
 }
-bool RopUsesPattern(DWORD rop) {
-    return (((rop >> 4) ^ rop) & 0x0F0000) != 0;
-}
 
 } // namespace platform
 

@@ -22,8 +22,7 @@ struct IconImages {
 using IconResolver = bool (*)(HICON icon, IconImages& images);
 void SetIconResolver(IconResolver resolver);
 
-// Whether a ternary raster operation reads the source, or the pattern.
+// Whether a ternary raster operation reads the source.
 bool RopUsesSource(DWORD rop);
-bool RopUsesPattern(DWORD rop);
 
 } // namespace platform

@@ -129,7 +129,6 @@ public:
 
     int Save();
     bool Restore(int level);
-    int SavedLevels() const { return int(saved_.size()); }
     // SelectObject for pens, brushes, fonts and bitmaps; returns the previous object, or null.
     std::shared_ptr<GdiObject> Select(const std::shared_ptr<GdiObject>& object);
 
