@@ -1,0 +1,62 @@
+#include "platform/backend/backend.h"
+
+#include "platform/backend/headless/headless_backend.h"
+
+#if __has_include("platform/backend/x11/x11_backend.h")
+#include "platform/backend/x11/x11_backend.h"
+#define TESSALYNE_HAVE_X11_BACKEND 1
+#endif
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::unique_ptr<Backend>& Current() {
+    static std::unique_ptr<Backend> backend;
+    return backend;
+}
+
+bool HeadlessRequested() {
+    const char* value = std::getenv("TESSALYNE_BACKEND");
+    return value != nullptr && std::strcmp(value, "headless") == 0;
+}
+
+std::unique_ptr<Backend> ChooseBackend(std::string* error) {
+    if (HeadlessRequested()) return std::make_unique<HeadlessBackend>(HeadlessConfig{});
+#ifdef TESSALYNE_HAVE_X11_BACKEND
+    return CreateX11Backend(error);
+#else
+    if (error) *error = "Tessalyne needs an X11 display, and this build has no X11 back end.";
+    return nullptr;
+#endif
+}
+
+} // namespace
+
+Backend& CurrentBackend() {
+    if (!Current()) {
+        Current() = ChooseBackend(nullptr);
+        if (!Current()) Current() = std::make_unique<HeadlessBackend>(HeadlessConfig{});
+    }
+    return *Current();
+}
+
+bool HaveBackend() { return Current() != nullptr; }
+
+bool StartBackend(std::string* error) {
+    if (Current()) return true;
+    std::string message;
+    Current() = ChooseBackend(&message);
+    if (!Current() && error) *error = message;
+    return Current() != nullptr;
+}
+
+std::unique_ptr<Backend> InstallBackend(std::unique_ptr<Backend> backend) {
+    std::unique_ptr<Backend> previous = std::move(Current());
+    Current() = std::move(backend);
+    return previous;
+}
+
+} // namespace platform

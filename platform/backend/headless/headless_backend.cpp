@@ -1,0 +1,164 @@
+#include "platform/backend/headless/headless_backend.h"
+
+#include "platform/kernel/clock.h"
+#include "platform/user/loop_observer.h"
+#include "platform/user/message_queue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend(const HeadlessConfig& config) : config_(config) {
+    ClockUseVirtual();
+}
+
+ScreenInfo HeadlessBackend::Screen() const {
+    return {config_.screenWidth, config_.screenHeight, config_.dpiX, config_.dpiY};
+}
+
+void HeadlessBackend::CreateTopLevel(const TopLevelDesc& desc) {
+    TopLevelRecord& r = windows_[desc.hwnd];
+    r = TopLevelRecord{};
+    r.desc = desc;
+}
+
+void HeadlessBackend::DestroyTopLevel(HWND hwnd) { windows_.erase(hwnd); }
+
+void HeadlessBackend::ShowTopLevel(HWND hwnd, bool visible, bool activate) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    it->second.visible = visible;
+    if (visible && activate) activated_ = hwnd;
+}
+
+void HeadlessBackend::PlaceTopLevel(HWND hwnd, const RECT& frame, const RECT& content) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    it->second.desc.frame = frame;
+    it->second.desc.content = content;
+}
+
+void HeadlessBackend::SetTopLevelState(HWND hwnd, bool maximized, bool minimized) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    it->second.maximized = maximized;
+    it->second.minimized = minimized;
+}
+
+void HeadlessBackend::RaiseTopLevel(HWND) {}
+
+void HeadlessBackend::ActivateTopLevel(HWND hwnd) { activated_ = hwnd; }
+
+void HeadlessBackend::SetTitle(HWND hwnd, const std::string& title) {
+    titles_.push_back(title);
+    auto it = windows_.find(hwnd);
+    if (it != windows_.end()) it->second.desc.title = title;
+}
+
+void HeadlessBackend::SetMinTrackSize(HWND hwnd, SIZE size) {
+    auto it = windows_.find(hwnd);
+    if (it != windows_.end()) it->second.minTrack = size;
+}
+
+void HeadlessBackend::Present(HWND hwnd, const PixelView& buffer, const RECT* rects, size_t count) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    TopLevelRecord& r = it->second;
+    if (r.shownWidth != buffer.width || r.shownHeight != buffer.height) {
+        r.shownWidth = buffer.width;
+        r.shownHeight = buffer.height;
+        r.shown.assign(static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height), 0);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        RECT c = rects[i];
+        c.left = std::max<LONG>(c.left, 0);
+        c.top = std::max<LONG>(c.top, 0);
+        c.right = std::min(c.right, static_cast<LONG>(buffer.width));
+        c.bottom = std::min(c.bottom, static_cast<LONG>(buffer.height));
+        for (LONG y = c.top; y < c.bottom; ++y)
+            for (LONG x = c.left; x < c.right; ++x)
+                r.shown[static_cast<size_t>(y) * static_cast<size_t>(buffer.width) +
+                        static_cast<size_t>(x)] =
+                    buffer.pixels[static_cast<size_t>(y) * static_cast<size_t>(buffer.stride) +
+                                  static_cast<size_t>(x)];
+    }
+    ++r.presentCount;
+}
+
+void HeadlessBackend::SetCursorImage(const CursorImage& cursor) { cursor_ = cursor; }
+
+void HeadlessBackend::WarpPointer(POINT screen) { warps_.push_back(screen); }
+
+void HeadlessBackend::ConfinePointer(const RECT* rect) {
+    confines_.push_back(rect ? *rect : RECT{0, 0, 0, 0});
+}
+
+void HeadlessBackend::Beep() { ++beeps_; }
+
+void HeadlessBackend::ClipboardChanged(const std::vector<UINT>& formats) {
+    ownedFormats_ = formats;
+    foreignClipboard_.clear();
+}
+
+bool HeadlessBackend::ForeignClipboardFormats(std::vector<UINT>* formats) {
+    if (foreignClipboard_.empty()) return false;
+    formats->clear();
+    for (const auto& [format, bytes] : foreignClipboard_) formats->push_back(format);
+    return true;
+}
+
+bool HeadlessBackend::ForeignClipboardData(UINT format, std::string* bytes) {
+    auto it = foreignClipboard_.find(format);
+    if (it == foreignClipboard_.end()) return false;
+    *bytes = it->second;
+    return true;
+}
+
+void HeadlessBackend::PumpEvents(long long waitMs) {
+    if (waitMs == 0) return;
+    if (QueueIdleStreak() > config_.stallLimit) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the program polled the queue %llu times without input or progress "
+                      "(modal loop kind %d): the test did not drive it",
+                      QueueIdleStreak(), static_cast<int>(CurrentModalLoop()));
+        ReportStall(text);
+        return;
+    }
+    if (waitMs > 0 && ClockIsVirtual()) ClockAdvance(static_cast<std::uint64_t>(waitMs));
+}
+
+void HeadlessBackend::SetScreen(int width, int height, int dpiX, int dpiY) {
+    config_.screenWidth = width;
+    config_.screenHeight = height;
+    config_.dpiX = dpiX;
+    config_.dpiY = dpiY;
+}
+
+void HeadlessBackend::SetStallHandler(std::function<void(const std::string&)> handler) {
+    stallHandler_ = std::move(handler);
+}
+
+void HeadlessBackend::ReportStall(const std::string& what) {
+    if (stallHandler_) {
+        stallHandler_(what);
+        return;
+    }
+    std::fprintf(stderr, "headless back end: %s\n", what.c_str());
+    std::abort();
+}
+
+void HeadlessBackend::SetForeignClipboard(std::map<UINT, std::string> data) {
+    foreignClipboard_ = std::move(data);
+}
+
+const HeadlessBackend::TopLevelRecord* HeadlessBackend::Find(HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+HeadlessBackend* CurrentHeadless() { return dynamic_cast<HeadlessBackend*>(&CurrentBackend()); }
+
+} // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/user/cursors.h"
+
+#include "platform/kernel/resource_table.h"
+#include "platform/user/failure_points.h"
+
+#include <map>
+
+namespace platform {
+namespace {
+
+constexpr int kSystemCursorIds[] = {32512, 32513, 32514, 32515, 32516, 32642,
+                                    32643, 32644, 32645, 32646, 32648};
+constexpr int kSystemIconIds[] = {32512, 32513, 32514, 32515, 32516};
+
+struct CursorEntry {
+    bool icon = false;
+    int systemId = 0;
+    const CursorResource* cursor = nullptr;
+    const IconImageResource* iconImage = nullptr;
+    int resourceId = 0;
+};
+
+struct CursorTable {
+    std::map<UINT_PTR, CursorEntry> entries;
+    UINT_PTR next = 0x20000;
+    HCURSOR current = nullptr;
+    std::map<int, HCURSOR> systemCursors;
+    std::map<int, HICON> systemIcons;
+};
+
+CursorTable& T() {
+    static CursorTable t;
+    return t;
+}
+
+HCURSOR Add(const CursorEntry& e) {
+    UINT_PTR h = T().next++;
+    T().entries[h] = e;
+    return reinterpret_cast<HCURSOR>(h);
+}
+
+const CursorEntry* Find(HCURSOR h) {
+    auto it = T().entries.find(reinterpret_cast<UINT_PTR>(h));
+    return it == T().entries.end() ? nullptr : &it->second;
+}
+
+bool IsSystemId(int id, const int* ids, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (ids[i] == id) return true;
+    return false;
+}
+
+} // namespace
+
+bool DescribeCursor(HCURSOR h, CursorImage* image) {
+    const CursorEntry* e = Find(h);
+    if (e == nullptr || e->icon) return false;
+    if (e->systemId) {
+        *image = {e->systemId, 0, 0, 0, 0, nullptr, nullptr};
+        return true;
+    }
+    const CursorResource& c = *e->cursor;
+    *image = {0, c.width, c.height, c.hotspotX, c.hotspotY, c.andMask.data(), c.xorMask.data()};
+    return true;
+}
+
+int CursorIdOf(HCURSOR h) {
+    const CursorEntry* e = Find(h);
+    return e ? (e->systemId ? e->systemId : e->resourceId) : 0;
+}
+
+bool DescribeIcon(HICON h, IconPicture* picture) {
+    const CursorEntry* e = Find(h);
+    if (e == nullptr || !e->icon || e->iconImage == nullptr) return false;
+    *picture = {e->iconImage->width, e->iconImage->height, e->iconImage->pixels.data(),
+                e->iconImage->mask.data()};
+    return true;
+}
+
+} // namespace platform
+
+using namespace platform;
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+    if (!IS_INTRESOURCE(name)) return nullptr;
+    int id = static_cast<int>(reinterpret_cast<UINT_PTR>(name));
+    if (instance == nullptr) {
+        if (!IsSystemId(id, kSystemCursorIds, std::size(kSystemCursorIds))) return nullptr;
+        HCURSOR& h = T().systemCursors[id];
+        if (h == nullptr) {
+            CursorEntry e;
+            e.systemId = id;
+            h = Add(e);
+        }
+        return h;
+    }
+    if (ConsumeFailure(FailurePoint::ResourceLoad)) return nullptr;
+    const CursorResource* c = FindCursorResource(static_cast<unsigned>(id));
+    if (c == nullptr) return nullptr;
+    CursorEntry e;
+    e.cursor = c;
+    e.resourceId = id;
+    return Add(e);
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+    if (!IS_INTRESOURCE(name)) return nullptr;
+    int id = static_cast<int>(reinterpret_cast<UINT_PTR>(name));
+    if (instance == nullptr) {
+        if (!IsSystemId(id, kSystemIconIds, std::size(kSystemIconIds))) return nullptr;
+        HICON& h = T().systemIcons[id];
+        if (h == nullptr) {
+            CursorEntry e;
+            e.icon = true;
+            e.systemId = id;
+            h = Add(e);
+        }
+        return h;
+    }
+    if (ConsumeFailure(FailurePoint::ResourceLoad)) return nullptr;
+    const IconResource* icon = FindIconResource(static_cast<unsigned>(id));
+    if (icon == nullptr) return nullptr;
+    const IconImageResource* image = FindIconImage(*icon, 32, 32);
+    if (image == nullptr && !icon->images.empty()) image = &icon->images.back();
+    if (image == nullptr) return nullptr;
+    CursorEntry e;
+    e.icon = true;
+    e.iconImage = image;
+    e.resourceId = id;
+    return Add(e);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR previous = T().current;
+    if (cursor == previous) return previous;
+    CursorImage image{};
+    if (cursor != nullptr && !DescribeCursor(cursor, &image)) return previous;
+    T().current = cursor;
+    if (cursor != nullptr) CurrentBackend().SetCursorImage(image);
+    return previous;
+}
+
+HCURSOR GetCursor() { return T().current; }
+
+BOOL DestroyCursor(HCURSOR cursor) {
+    const CursorEntry* e = Find(cursor);
+    if (e == nullptr || e->icon) return FALSE;
+    if (e->systemId) return TRUE; // shared: stays valid
+    if (T().current == cursor) T().current = nullptr;
+    T().entries.erase(reinterpret_cast<UINT_PTR>(cursor));
+    return TRUE;
+}
+
+BOOL DestroyIcon(HICON icon) {
+    const CursorEntry* e = Find(icon);
+    if (e == nullptr || !e->icon) return FALSE;
+    if (e->systemId) return TRUE;
+    T().entries.erase(reinterpret_cast<UINT_PTR>(icon));
+    return TRUE;
+}

@@ -1,0 +1,259 @@
+// Mouse and keyboard input as the program sees it.
+#include "wm_test_support.h"
+
+#include "platform/kernel/clock.h"
+
+using namespace wmtest;
+namespace pt = platform::testing;
+
+namespace {
+
+class Input : public WmTest {
+protected:
+    void SetUp() override {
+        WmTest::SetUp();
+        main = Top("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
+        canvas = Child(main, 1, {10, 10, 210, 160});
+        plain = Child(main, 2, {220, 10, 320, 110}, WS_CHILD | WS_VISIBLE, "PlainWindow");
+        Pump();
+        pt::StartMessageLog();
+    }
+
+    // The mouse and key messages windows got, after dispatching everything.
+    std::vector<Seen> Delivered(std::vector<UINT> kinds) {
+        pt::ClearMessageLog();
+        Pump();
+        std::vector<Seen> out;
+        for (const auto& m : pt::MessageLog())
+            if (m.kind == platform::MessageEventKind::Dispatched &&
+                std::find(kinds.begin(), kinds.end(), m.message) != kinds.end())
+                out.push_back({m.hwnd, m.message, m.wParam, m.lParam});
+        return out;
+    }
+
+    HWND main = nullptr;
+    HWND canvas = nullptr;
+    HWND plain = nullptr;
+};
+
+const std::vector<UINT> kButtons = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                    WM_RBUTTONDOWN, WM_RBUTTONUP};
+
+TEST_F(Input, MouseMessagesCarryClientCoordinatesAndButtonState) {
+    POINT p = Screen(canvas, 30, 40);
+    pt::KeyDown(VK_SHIFT);
+    pt::PressButton(p.x, p.y);
+    pt::KeyUp(VK_SHIFT);
+    pt::ReleaseButton(p.x, p.y);
+    auto got = Delivered(kButtons);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].hwnd, canvas);
+    EXPECT_EQ(got[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(got[0].wParam, static_cast<WPARAM>(MK_LBUTTON | MK_SHIFT));
+    EXPECT_EQ(GET_X_LPARAM(got[0].lParam), 30);
+    EXPECT_EQ(GET_Y_LPARAM(got[0].lParam), 40);
+    EXPECT_EQ(got[1].wParam, 0u);
+}
+
+TEST_F(Input, DoubleClicksNeedTheClassStyleTimeAndDistance) {
+    struct Case {
+        const char* name;
+        HWND window;
+        int dx;
+        unsigned waitMs;
+        UINT secondPress;
+    };
+    std::vector<Case> cases = {
+        {"quick second press", canvas, 0, 100, WM_LBUTTONDBLCLK},
+        {"two pixels away", canvas, 2, 100, WM_LBUTTONDBLCLK},
+        {"three pixels away", canvas, 3, 100, WM_LBUTTONDOWN},
+        {"too slow", canvas, 0, 501, WM_LBUTTONDOWN},
+        {"class without CS_DBLCLKS", plain, 0, 100, WM_LBUTTONDOWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ClockAdvance(2000);
+        POINT p = Screen(c.window, 20, 20);
+        pt::Click(p.x, p.y);
+        platform::ClockAdvance(c.waitMs);
+        pt::Click(p.x + c.dx, p.y);
+        auto got = Delivered({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
+        EXPECT_EQ(got[1].message, c.secondPress);
+    }
+    platform::ClockAdvance(2000);
+    POINT p = Screen(canvas, 20, 20);
+    for (int i = 0; i < 3; ++i) pt::Click(p.x, p.y);
+    auto got = Delivered({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].message, static_cast<UINT>(WM_LBUTTONDOWN)) << "a third press is plain";
+}
+
+TEST_F(Input, HitTestAndSetCursorComeBeforeEachMouseMessage) {
+    POINT p = Screen(canvas, 5, 5);
+    pt::MoveMouse(p.x, p.y);
+    pt::ClearMessageLog();
+    Pump();
+    std::vector<std::pair<HWND, UINT>> order;
+    LPARAM setCursorParam = 0;
+    for (const auto& m : pt::MessageLog()) {
+        if (m.message == WM_SETCURSOR && m.hwnd == canvas) setCursorParam = m.lParam;
+        order.emplace_back(m.hwnd, m.message);
+    }
+    std::vector<std::pair<HWND, UINT>> expected = {{canvas, WM_NCHITTEST},
+                                                   {canvas, WM_SETCURSOR},
+                                                   {main, WM_SETCURSOR},
+                                                   {canvas, WM_MOUSEMOVE}};
+    EXPECT_EQ(order, expected) << "DefWindowProcA asks the parent first";
+    EXPECT_EQ(LOWORD(setCursorParam), HTCLIENT);
+    EXPECT_EQ(HIWORD(setCursorParam), static_cast<WORD>(WM_MOUSEMOVE));
+}
+
+TEST_F(Input, CaptureGetsEveryMouseMessageAlsoFromOutsideAnyWindow) {
+    EXPECT_EQ(SetCapture(canvas), nullptr);
+    EXPECT_EQ(SetCapture(canvas), canvas);
+    pt::MoveMouse(900, 700);
+    auto got = Delivered({WM_MOUSEMOVE});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].hwnd, canvas);
+    POINT origin = Screen(canvas, 0, 0);
+    EXPECT_EQ(GET_X_LPARAM(got[0].lParam), 900 - origin.x);
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(Input, PointOnlyOverADisabledChildReachesNobodyButItsParentGetsTheCursor) {
+    HWND group = Child(main, 3, {10, 170, 210, 260}, WS_CHILD | WS_VISIBLE | WS_DISABLED);
+    HWND button = Child(main, 4, {20, 180, 80, 200});
+    HWND groupOnTop = Child(main, 5, {15, 175, 100, 250}, WS_CHILD | WS_VISIBLE | WS_DISABLED);
+    (void)groupOnTop;
+    Pump();
+    POINT onButton = Screen(main, 30, 190);
+    POINT onGroup = Screen(main, 150, 240);
+    pt::Click(onButton.x, onButton.y);
+    pt::Click(onGroup.x, onGroup.y);
+    pt::ClearMessageLog();
+    Pump();
+    std::vector<std::pair<HWND, UINT>> clicks;
+    bool parentCursor = false;
+    for (const auto& m : pt::MessageLog()) {
+        if (m.message == WM_LBUTTONDOWN) clicks.emplace_back(m.hwnd, m.message);
+        if (m.message == WM_SETCURSOR && m.hwnd == main && reinterpret_cast<HWND>(m.wParam) == main)
+            parentCursor = true;
+        EXPECT_NE(m.hwnd, group);
+    }
+    EXPECT_EQ(clicks, (std::vector<std::pair<HWND, UINT>>{{button, WM_LBUTTONDOWN}}))
+        << "the enabled button under a disabled frame gets its click, the frame alone nothing";
+    EXPECT_TRUE(parentCursor);
+    EXPECT_EQ(WindowFromPoint(onGroup), main);
+    EXPECT_EQ(WindowFromPoint(onButton), button);
+}
+
+TEST_F(Input, KeyMessagesCarryScanCodesAndGoToTheFocus) {
+    SetFocus(canvas);
+    pt::KeyDown(VK_LEFT);
+    pt::KeyDown(VK_LEFT); // held: repeats without a release
+    pt::KeyUp(VK_LEFT);
+    pt::KeyDown(VK_MENU);
+    pt::KeyDown('F');
+    pt::KeyUp('F');
+    pt::KeyUp(VK_MENU);
+    auto got = Delivered({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP});
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(got[0].hwnd, canvas);
+    EXPECT_EQ(got[0].message, static_cast<UINT>(WM_KEYDOWN));
+    DWORD lp = static_cast<DWORD>(got[0].lParam);
+    EXPECT_EQ((lp >> 16) & 0xFF, 75u) << "set-1 scan code of Left";
+    EXPECT_TRUE(lp & (1u << 24)) << "extended key";
+    EXPECT_FALSE(lp & (1u << 30));
+    EXPECT_TRUE(static_cast<DWORD>(got[1].lParam) & (1u << 30)) << "repeat: previously down";
+    EXPECT_TRUE(static_cast<DWORD>(got[2].lParam) & (1u << 31));
+    EXPECT_EQ(got[3].message, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(got[4].message, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_TRUE(static_cast<DWORD>(got[4].lParam) & (1u << 29)) << "Alt held";
+    EXPECT_EQ((static_cast<DWORD>(got[4].lParam) >> 16) & 0xFF, 33u);
+    EXPECT_EQ(got[6].message, static_cast<UINT>(WM_SYSKEYUP));
+}
+
+TEST_F(Input, TranslatedCharacterGoesToTheKeysWindowEvenWhenTheFocusMoved) {
+    SetFocus(canvas);
+    // Like the grid: the key-down hands the focus to another window.
+    Handlers()[canvas] = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT& r) {
+        if (m != WM_KEYDOWN || w != 'Q') return false;
+        SetFocus(plain);
+        r = 0;
+        return true;
+    };
+    pt::KeyDown(VK_SHIFT);
+    pt::KeyDown('Q');
+    pt::KeyUp('Q');
+    pt::KeyUp(VK_SHIFT);
+    pt::KeyDown(VK_CONTROL);
+    pt::PressKey('C');
+    pt::KeyUp(VK_CONTROL);
+    auto got = Delivered({WM_CHAR});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].hwnd, canvas);
+    EXPECT_EQ(got[0].wParam, static_cast<WPARAM>('Q'));
+    EXPECT_EQ((static_cast<DWORD>(got[0].lParam) >> 16) & 0xFF, 16u);
+    EXPECT_EQ(got[1].hwnd, plain);
+    EXPECT_EQ(got[1].wParam, 3u) << "Ctrl+C is character 3";
+}
+
+TEST_F(Input, KeyStateFollowsRetrievalNotArrival) {
+    pt::KeyDown(VK_CONTROL);
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "not yet retrieved";
+    EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, main, 0, 0, PM_REMOVE)); // a non-dispatching loop
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    EXPECT_LT(GetKeyState(VK_LCONTROL), 0);
+    EXPECT_GE(GetKeyState(VK_RCONTROL), 0);
+    pt::KeyUp(VK_CONTROL);
+    Pump();
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+}
+
+TEST_F(Input, CursorPositionIsTheLastTakenStepWhileMoreWait) {
+    POINT a = Screen(canvas, 10, 10);
+    pt::MoveMouse(a.x, a.y);
+    pt::MoveMouse(a.x + 5, a.y);
+    pt::MoveMouse(a.x + 9, a.y);
+    MSG msg;
+    POINT p;
+    ASSERT_TRUE(PeekMessageA(&msg, main, 0, 0, PM_REMOVE));
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, a.x);
+    ASSERT_TRUE(PeekMessageA(&msg, main, 0, 0, PM_REMOVE));
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, a.x + 5);
+    ASSERT_TRUE(PeekMessageA(&msg, main, 0, 0, PM_REMOVE));
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, a.x + 9);
+}
+
+TEST_F(Input, ClipCursorHoldsThePointerInsideItsRectangle) {
+    RECT clip{100, 100, 200, 101}; // a one-pixel-high rectangle
+    ASSERT_TRUE(ClipCursor(&clip));
+    pt::MoveMouse(500, 50);
+    Pump();
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 199);
+    EXPECT_EQ(p.y, 100);
+    RECT got;
+    GetClipCursor(&got);
+    EXPECT_EQ(got.right, 200);
+    ClipCursor(nullptr);
+    pt::MoveMouse(500, 50);
+    Pump();
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 500);
+    ASSERT_GE(pt::Headless().ConfineCalls().size(), 2u);
+    EXPECT_EQ(pt::Headless().ConfineCalls().back().right, 0) << "released";
+    SetCursorPos(120, 130);
+    EXPECT_EQ(pt::Headless().Warps().back().x, 120);
+}
+
+} // namespace
