@@ -1,6 +1,7 @@
 #include "platform/backend/backend.h"
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/device_context.h"
 
 #if __has_include("platform/backend/x11/x11_backend.h")
 #include "platform/backend/x11/x11_backend.h"
@@ -33,29 +34,43 @@ std::unique_ptr<Backend> ChooseBackend(std::string* error) {
 #endif
 }
 
+// The screen DC reports the screen of the back end in use.
+void TellGdiTheScreen() {
+    ScreenInfo s = Current()->Screen();
+    SetScreenMetrics(s.width, s.height, s.dpiX, s.dpiY);
+}
+
 } // namespace
 
 Backend& CurrentBackend() {
     if (!Current()) {
         Current() = ChooseBackend(nullptr);
         if (!Current()) Current() = std::make_unique<HeadlessBackend>(HeadlessConfig{});
+        TellGdiTheScreen();
     }
     return *Current();
 }
 
-bool HaveBackend() { return Current() != nullptr; }
+bool HaveBackend() {
+    return Current() != nullptr;
+}
 
 bool StartBackend(std::string* error) {
     if (Current()) return true;
     std::string message;
     Current() = ChooseBackend(&message);
-    if (!Current() && error) *error = message;
-    return Current() != nullptr;
+    if (!Current()) {
+        if (error) *error = message;
+        return false;
+    }
+    TellGdiTheScreen();
+    return true;
 }
 
 std::unique_ptr<Backend> InstallBackend(std::unique_ptr<Backend> backend) {
     std::unique_ptr<Backend> previous = std::move(Current());
     Current() = std::move(backend);
+    if (Current()) TellGdiTheScreen();
     return previous;
 }
 

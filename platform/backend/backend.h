@@ -42,13 +42,13 @@ enum class TopLevelKind {
 
 struct TopLevelDesc {
     HWND hwnd;
-    HWND owner;      // the owner's handle or null
+    HWND owner; // the owner's handle or null
     TopLevelKind kind;
-    bool decorated;  // framed and titled by the desktop; otherwise the back end draws nothing
+    bool decorated; // framed and titled by the desktop; otherwise the back end draws nothing
     bool topmost;
-    RECT frame;      // the window rectangle (GetWindowRect)
-    RECT content;    // the shown part, which the buffer covers
-    SIZE minTrack;   // the smallest size the user may give the window (0 = no limit)
+    RECT frame;        // the window rectangle (GetWindowRect)
+    RECT content;      // the shown part, which the buffer covers
+    SIZE minTrack;     // the smallest size the user may give the window (0 = no limit)
     std::string title; // Windows-1252
 };
 

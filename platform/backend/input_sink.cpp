@@ -98,6 +98,8 @@ void InputMinimizedChanged(HWND hwnd, bool minimized) {
     ShowWindow(w->handle, minimized ? SW_SHOWMINNOACTIVE : SW_RESTORE);
 }
 
-void InputClipboardTakenByOther() { ForgetOwnClipboardData(); }
+void InputClipboardTakenByOther() {
+    ForgetOwnClipboardData();
+}
 
 } // namespace platform

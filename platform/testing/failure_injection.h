@@ -6,6 +6,8 @@
 
 namespace platform::testing {
 
-inline void FailNext(FailurePoint point, int count = 1) { RequestFailure(point, count); }
+inline void FailNext(FailurePoint point, int count = 1) {
+    RequestFailure(point, count);
+}
 
 } // namespace platform::testing

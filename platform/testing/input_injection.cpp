@@ -32,11 +32,17 @@ KeyInput MakeKey(UINT vk, UINT scan, bool extended, bool down) {
 
 } // namespace
 
-void MoveMouse(int x, int y) { InputPointerMove({x, y}); }
+void MoveMouse(int x, int y) {
+    InputPointerMove({x, y});
+}
 
-void PressButton(int x, int y, MouseButton button) { InputPointerButton(button, true, {x, y}); }
+void PressButton(int x, int y, MouseButton button) {
+    InputPointerButton(button, true, {x, y});
+}
 
-void ReleaseButton(int x, int y, MouseButton button) { InputPointerButton(button, false, {x, y}); }
+void ReleaseButton(int x, int y, MouseButton button) {
+    InputPointerButton(button, false, {x, y});
+}
 
 void Click(int x, int y, MouseButton button) {
     MoveMouse(x, y);
@@ -44,13 +50,21 @@ void Click(int x, int y, MouseButton button) {
     ReleaseButton(x, y, button);
 }
 
-void Wheel(int x, int y, int delta) { InputWheel(delta, {x, y}); }
+void Wheel(int x, int y, int delta) {
+    InputWheel(delta, {x, y});
+}
 
-void CoalesceMouseMoves(bool on) { SetMouseMoveCoalescing(on); }
+void CoalesceMouseMoves(bool on) {
+    SetMouseMoveCoalescing(on);
+}
 
-void KeyDown(UINT vk, UINT scan, bool extended) { InputKey(MakeKey(vk, scan, extended, true)); }
+void KeyDown(UINT vk, UINT scan, bool extended) {
+    InputKey(MakeKey(vk, scan, extended, true));
+}
 
-void KeyUp(UINT vk, UINT scan, bool extended) { InputKey(MakeKey(vk, scan, extended, false)); }
+void KeyUp(UINT vk, UINT scan, bool extended) {
+    InputKey(MakeKey(vk, scan, extended, false));
+}
 
 void PressKey(UINT vk, bool shift, bool ctrl, bool alt) {
     if (shift) KeyDown(VK_SHIFT);

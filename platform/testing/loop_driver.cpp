@@ -2,6 +2,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/kernel/clock.h"
+#include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/timers.h"
 
@@ -22,6 +23,10 @@ public:
     }
 
     void OnModalShown(ModalLoopKind kind, HWND window) override {
+        if (kind == ModalLoopKind::MessageBox) {
+            AnswerBox(window);
+            return;
+        }
         if (kind == ModalLoopKind::Dialog && dialog) {
             char name[64] = {0};
             GetClassNameA(window, name, sizeof name);
@@ -29,6 +34,22 @@ public:
         }
     }
 
+private:
+    void AnswerBox(HWND box) {
+        MessageBoxContent content;
+        if (!DescribeMessageBox(box, &content)) return;
+        boxes.push_back({content.text, content.caption, content.flags, 0});
+        if (!answers.empty()) {
+            int answer = answers.front();
+            answers.pop_front();
+            boxes.back().answer = answer;
+            EndMessageBox(box, answer);
+            return;
+        }
+        if (poll) return; // the test drives the box itself
+        std::string what = "unanswered message box \"" + content.caption + "\": " + content.text;
+        if (HeadlessBackend* h = CurrentHeadless()) h->ReportStall(what);
+    }
 };
 
 Driver& D() {
@@ -42,10 +63,18 @@ Driver& D() {
 
 } // namespace
 
-void SetPollHook(PollHook hook) { D().poll = std::move(hook); }
-void SetDialogHook(DialogHook hook) { D().dialog = std::move(hook); }
-void QueueMessageBoxAnswer(int answer) { D().answers.push_back(answer); }
-const std::vector<MessageBoxRecord>& MessageBoxes() { return D().boxes; }
+void SetPollHook(PollHook hook) {
+    D().poll = std::move(hook);
+}
+void SetDialogHook(DialogHook hook) {
+    D().dialog = std::move(hook);
+}
+void QueueMessageBoxAnswer(int answer) {
+    D().answers.push_back(answer);
+}
+const std::vector<MessageBoxRecord>& MessageBoxes() {
+    return D().boxes;
+}
 
 int PumpUntilIdle() {
     D();

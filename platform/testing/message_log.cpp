@@ -15,15 +15,24 @@ std::vector<LoggedMessage>& Log() {
 
 void Record(MessageEventKind kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = LookupWindow(hwnd);
-    Log().push_back({kind, hwnd, w ? w->windowClass->name : std::string(), message, wParam, lParam});
+    Log().push_back(
+        {kind, hwnd, w ? w->windowClass->name : std::string(), message, wParam, lParam});
 }
 
 } // namespace
 
-void StartMessageLog() { SetMessageTap(Record); }
-void StopMessageLog() { SetMessageTap(nullptr); }
-void ClearMessageLog() { Log().clear(); }
-const std::vector<LoggedMessage>& MessageLog() { return Log(); }
+void StartMessageLog() {
+    SetMessageTap(Record);
+}
+void StopMessageLog() {
+    SetMessageTap(nullptr);
+}
+void ClearMessageLog() {
+    Log().clear();
+}
+const std::vector<LoggedMessage>& MessageLog() {
+    return Log();
+}
 
 std::vector<UINT> LoggedMessages(HWND hwnd, const std::vector<UINT>& only) {
     std::vector<UINT> out;

@@ -1,6 +1,8 @@
 #include "platform/testing/window_inspection.h"
 
 #include "platform/user/cursors.h"
+#include "platform/user/menu_painting.h"
+#include "platform/user/menu_tracking.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class.h"
 #include "platform/user/window_geometry.h"
@@ -41,8 +43,42 @@ HWND FindWindowOfClass(const char* className, const char* title) {
     return nullptr;
 }
 
-std::vector<TimerInfo> Timers() { return ListTimers(); }
+std::vector<TimerInfo> Timers() {
+    return ListTimers();
+}
 
-int CurrentCursorId() { return CursorIdOf(GetCursor()); }
+int CurrentCursorId() {
+    return CursorIdOf(GetCursor());
+}
+
+RECT MenuBarItemRect(HWND hwnd, int index) {
+    Window* w = LookupWindow(hwnd);
+    if (w == nullptr || !HasMenuBar(w)) return {0, 0, 0, 0};
+    RECT bar = MenuBarRect(w);
+    MenuLayout layout = LayoutMenuBar(w->menu, bar.right - bar.left);
+    if (index < 0 || index >= static_cast<int>(layout.items.size())) return {0, 0, 0, 0};
+    RECT r = layout.items[static_cast<size_t>(index)];
+    RECT wr = WindowRectOnScreen(w);
+    OffsetRect(&r, wr.left + bar.left, wr.top + bar.top);
+    return r;
+}
+
+std::vector<MenuPopupInfo> MenuPopups() {
+    std::vector<MenuPopupInfo> out;
+    for (const OpenPopup& p : OpenMenuPopups()) out.push_back({p.menu, p.window, p.selected});
+    return out;
+}
+
+RECT MenuPopupItemRect(size_t level, int index) {
+    std::vector<OpenPopup> popups = OpenMenuPopups();
+    if (level >= popups.size()) return {0, 0, 0, 0};
+    MenuLayout layout = LayoutPopup(popups[level].menu);
+    if (index < 0 || index >= static_cast<int>(layout.items.size())) return {0, 0, 0, 0};
+    RECT r = layout.items[static_cast<size_t>(index)];
+    RECT wr;
+    GetWindowRect(popups[level].window, &wr);
+    OffsetRect(&r, wr.left, wr.top);
+    return r;
+}
 
 } // namespace platform::testing

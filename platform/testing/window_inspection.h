@@ -32,6 +32,17 @@ std::vector<WindowInfo> DescribeWindows();
 HWND FindWindowOfClass(const char* className, const char* title = nullptr);
 
 std::vector<TimerInfo> Timers();
+
+// Menus on the screen: a bar item of a window's menu bar, the popups of the running menu loop
+// (outermost first, with their highlighted item) and one of their items.
+RECT MenuBarItemRect(HWND hwnd, int index);
+struct MenuPopupInfo {
+    HMENU menu;
+    HWND window;
+    int selected;
+};
+std::vector<MenuPopupInfo> MenuPopups();
+RECT MenuPopupItemRect(size_t level, int index);
 // The resource or system id of the current cursor (0 for none).
 int CurrentCursorId();
 

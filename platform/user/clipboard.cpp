@@ -4,6 +4,7 @@
 #include "platform/user/failure_points.h"
 #include "platform/user/window.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -11,7 +12,9 @@
 namespace platform {
 namespace {
 
-void ReleaseGlobal(HANDLE h) { GlobalFree(h); }
+void ReleaseGlobal(HANDLE h) {
+    GlobalFree(h);
+}
 
 bool TextToBytes(HANDLE h, std::string* bytes) {
     const char* p = static_cast<const char*>(GlobalLock(h));
@@ -37,7 +40,7 @@ struct ClipboardState {
     HWND openedBy = nullptr;
     HWND owner = nullptr;
     bool changed = false;
-    bool foreignData = false; // data holds copies of another program's clipboard
+    bool foreignData = false;                  // data holds copies of another program's clipboard
     std::vector<std::pair<UINT, HANDLE>> data; // in the order set
     std::map<UINT, ClipboardFormatHandler> handlers{
         {CF_TEXT, {ReleaseGlobal, TextToBytes, TextFromBytes}},
@@ -62,6 +65,13 @@ void Release(UINT format, HANDLE h) {
 }
 
 void Put(UINT format, HANDLE h) {
+    // What the clipboard still holds when the program ends is freed then. Registered after the
+    // first data was made, so it runs before the memory allocator's own clean-up.
+    static bool cleanupRegistered = false;
+    if (!cleanupRegistered) {
+        cleanupRegistered = true;
+        std::atexit([] { ForgetOwnClipboardData(); });
+    }
     for (auto& entry : C().data) {
         if (entry.first == format) {
             if (entry.second != h) Release(format, entry.second);
@@ -168,7 +178,7 @@ HANDLE GetClipboardData(UINT format) {
         if (it != c.handlers.end() && it->second.fromBytes &&
             CurrentBackend().ForeignClipboardData(format, &bytes)) {
             if (HANDLE h = it->second.fromBytes(bytes)) {
-                c.data.emplace_back(format, h);
+                Put(format, h);
                 c.foreignData = true;
                 return h;
             }
@@ -202,9 +212,13 @@ BOOL CloseClipboard() {
     return TRUE;
 }
 
-HWND GetClipboardOwner() { return LookupWindow(C().owner) ? C().owner : nullptr; }
+HWND GetClipboardOwner() {
+    return LookupWindow(C().owner) ? C().owner : nullptr;
+}
 
-int CountClipboardFormats() { return static_cast<int>(C().data.size()); }
+int CountClipboardFormats() {
+    return static_cast<int>(C().data.size());
+}
 
 UINT EnumClipboardFormats(UINT format) {
     ClipboardState& c = C();

@@ -12,9 +12,9 @@
 namespace platform {
 
 struct ClipboardFormatHandler {
-    void (*release)(HANDLE data) = nullptr;                      // frees data the store owns
-    bool (*toBytes)(HANDLE data, std::string* bytes) = nullptr;  // the desktop's byte form
-    HANDLE (*fromBytes)(const std::string& bytes) = nullptr;     // a handle made from it
+    void (*release)(HANDLE data) = nullptr;                     // frees data the store owns
+    bool (*toBytes)(HANDLE data, std::string* bytes) = nullptr; // the desktop's byte form
+    HANDLE (*fromBytes)(const std::string& bytes) = nullptr;    // a handle made from it
 };
 void SetClipboardFormatHandler(UINT format, const ClipboardFormatHandler& handler);
 

@@ -1,9 +1,11 @@
 #include "platform/user/cursors.h"
 
+#include "platform/gdi/blits.h"
 #include "platform/kernel/resource_table.h"
 #include "platform/user/failure_points.h"
 
 #include <map>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -15,9 +17,11 @@ constexpr int kSystemIconIds[] = {32512, 32513, 32514, 32515, 32516};
 struct CursorEntry {
     bool icon = false;
     int systemId = 0;
-    const CursorResource* cursor = nullptr;
-    const IconImageResource* iconImage = nullptr;
     int resourceId = 0;
+    const CursorResource* cursor = nullptr;
+    const IconImageResource* iconResource = nullptr;
+    std::shared_ptr<Surface> iconMask; // DrawIcon's pictures, built when first drawn
+    std::shared_ptr<Surface> iconColour;
 };
 
 struct CursorTable {
@@ -33,13 +37,7 @@ CursorTable& T() {
     return t;
 }
 
-HCURSOR Add(const CursorEntry& e) {
-    UINT_PTR h = T().next++;
-    T().entries[h] = e;
-    return reinterpret_cast<HCURSOR>(h);
-}
-
-const CursorEntry* Find(HCURSOR h) {
+CursorEntry* Find(HCURSOR h) {
     auto it = T().entries.find(reinterpret_cast<UINT_PTR>(h));
     return it == T().entries.end() ? nullptr : &it->second;
 }
@@ -48,6 +46,41 @@ bool IsSystemId(int id, const int* ids, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (ids[i] == id) return true;
     return false;
+}
+
+// DrawIcon's view of an icon: the AND mask (white keeps the screen) and the colour image.
+bool ResolveIcon(HICON h, IconImages& images) {
+    CursorEntry* e = Find(h);
+    if (e == nullptr || !e->icon || e->iconResource == nullptr) return false;
+    if (!e->iconMask) {
+        const IconImageResource& res = *e->iconResource;
+        e->iconMask = std::make_shared<Surface>(res.width, res.height, true);
+        e->iconColour = std::make_shared<Surface>(res.width, res.height, false);
+        int stride = MaskStride(res.width);
+        for (int y = 0; y < res.height; ++y) {
+            for (int x = 0; x < res.width; ++x) {
+                size_t bit = static_cast<size_t>(y * stride + x / 8);
+                bool transparent = (res.mask[bit] >> (7 - x % 8)) & 1;
+                e->iconMask->Row(y)[x] = transparent ? kPixelWhite : kPixelBlack;
+                e->iconColour->Row(y)[x] =
+                    transparent ? kPixelBlack : res.pixels[static_cast<size_t>(y * res.width + x)];
+            }
+        }
+    }
+    images.mask = e->iconMask.get();
+    images.image = e->iconColour.get();
+    return true;
+}
+
+HCURSOR Add(const CursorEntry& e) {
+    static bool resolverSet = false;
+    if (!resolverSet) {
+        SetIconResolver(ResolveIcon);
+        resolverSet = true;
+    }
+    UINT_PTR h = T().next++;
+    T().entries[h] = e;
+    return reinterpret_cast<HCURSOR>(h);
 }
 
 } // namespace
@@ -71,9 +104,9 @@ int CursorIdOf(HCURSOR h) {
 
 bool DescribeIcon(HICON h, IconPicture* picture) {
     const CursorEntry* e = Find(h);
-    if (e == nullptr || !e->icon || e->iconImage == nullptr) return false;
-    *picture = {e->iconImage->width, e->iconImage->height, e->iconImage->pixels.data(),
-                e->iconImage->mask.data()};
+    if (e == nullptr || !e->icon || e->iconResource == nullptr) return false;
+    const IconImageResource& r = *e->iconResource;
+    *picture = {r.width, r.height, r.pixels.data(), r.mask.data()};
     return true;
 }
 
@@ -119,13 +152,11 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     }
     if (ConsumeFailure(FailurePoint::ResourceLoad)) return nullptr;
     const IconResource* icon = FindIconResource(static_cast<unsigned>(id));
-    if (icon == nullptr) return nullptr;
+    if (icon == nullptr || icon->images.empty()) return nullptr;
     const IconImageResource* image = FindIconImage(*icon, 32, 32);
-    if (image == nullptr && !icon->images.empty()) image = &icon->images.back();
-    if (image == nullptr) return nullptr;
     CursorEntry e;
     e.icon = true;
-    e.iconImage = image;
+    e.iconResource = image ? image : &icon->images.back();
     e.resourceId = id;
     return Add(e);
 }
@@ -140,7 +171,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-HCURSOR GetCursor() { return T().current; }
+HCURSOR GetCursor() {
+    return T().current;
+}
 
 BOOL DestroyCursor(HCURSOR cursor) {
     const CursorEntry* e = Find(cursor);

@@ -66,14 +66,23 @@ LRESULT DefaultSetCursor(Window* w, WPARAM wParam, LPARAM lParam) {
     LPCSTR shape = IDC_ARROW;
     switch (hit) {
     case HTLEFT:
-    case HTRIGHT: shape = IDC_SIZEWE; break;
+    case HTRIGHT:
+        shape = IDC_SIZEWE;
+        break;
     case HTTOP:
-    case HTBOTTOM: shape = IDC_SIZENS; break;
+    case HTBOTTOM:
+        shape = IDC_SIZENS;
+        break;
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
+    case HTBOTTOMRIGHT:
+        shape = IDC_SIZENWSE;
+        break;
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
-    default: break;
+    case HTBOTTOMLEFT:
+        shape = IDC_SIZENESW;
+        break;
+    default:
+        break;
     }
     SetCursor(LoadCursorA(nullptr, shape));
     return shape != IDC_ARROW;
@@ -106,7 +115,8 @@ void DefaultWindowPosChanged(Window* w, const WINDOWPOS* wp) {
                           static_cast<WORD>(static_cast<SHORT>(w->client.top))));
     if (!IsAlive(w)) return;
     if (!(wp->flags & kSwpNoClientSize)) {
-        WPARAM kind = w->minimized ? SIZE_MINIMIZED : (w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        WPARAM kind =
+            w->minimized ? SIZE_MINIMIZED : (w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
         SendTo(w, WM_SIZE, kind,
                MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
     }
@@ -115,24 +125,43 @@ void DefaultWindowPosChanged(Window* w, const WINDOWPOS* wp) {
 LRESULT DefaultSysCommand(Window* w, WPARAM wParam, LPARAM lParam) {
     POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (wParam & 0xFFF0) {
-    case SC_CLOSE: SendTo(w, WM_CLOSE, 0, 0); return 0;
+    case SC_CLOSE:
+        SendTo(w, WM_CLOSE, 0, 0);
+        return 0;
     case SC_MOVE:
-    case SC_SIZE: RunMoveSizeLoop(w, static_cast<UINT>(wParam), pt); return 0;
-    case SC_MINIMIZE: ShowWindow(w->handle, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: ShowWindow(w->handle, SW_SHOWMAXIMIZED); return 0;
-    case SC_RESTORE: ShowWindow(w->handle, SW_RESTORE); return 0;
-    case SC_MOUSEMENU: TrackMenuBarByMouse(w, pt); return 0;
-    case SC_KEYMENU: TrackMenuBarByKey(w, static_cast<unsigned char>(lParam & 0xFF)); return 0;
-    default: return 0;
+    case SC_SIZE:
+        RunMoveSizeLoop(w, static_cast<UINT>(wParam), pt);
+        return 0;
+    case SC_MINIMIZE:
+        ShowWindow(w->handle, SW_MINIMIZE);
+        return 0;
+    case SC_MAXIMIZE:
+        ShowWindow(w->handle, SW_SHOWMAXIMIZED);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(w->handle, SW_RESTORE);
+        return 0;
+    case SC_MOUSEMENU:
+        TrackMenuBarByMouse(w, pt);
+        return 0;
+    case SC_KEYMENU:
+        TrackMenuBarByKey(w, static_cast<unsigned char>(lParam & 0xFF));
+        return 0;
+    default:
+        return 0;
     }
 }
 
 LRESULT DefaultNcButtonDown(Window* w, WPARAM hit, LPARAM lParam) {
     switch (hit) {
-    case HTCAPTION: return SendTo(w, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-    case HTMENU: return SendTo(w, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
-    case HTCLOSE: return SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
-    default: break;
+    case HTCAPTION:
+        return SendTo(w, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+    case HTMENU:
+        return SendTo(w, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
+    case HTCLOSE:
+        return SendTo(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+    default:
+        break;
     }
     if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
         return SendTo(w, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lParam);
@@ -223,36 +252,57 @@ LRESULT DefaultWindowMessage(Window* w, UINT message, WPARAM wParam, LPARAM lPar
             *r = DefaultClientRect(w, *r);
         }
         return 0;
-    case WM_NCHITTEST: return DefaultHitTest(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_SETCURSOR: return DefaultSetCursor(w, wParam, lParam);
-    case WM_MOUSEACTIVATE: return DefaultMouseActivate(w, wParam, lParam);
+    case WM_NCHITTEST:
+        return DefaultHitTest(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_SETCURSOR:
+        return DefaultSetCursor(w, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+        return DefaultMouseActivate(w, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !w->minimized) SetFocus(w->handle);
         return 0;
-    case WM_NCACTIVATE: return TRUE;
-    case WM_CLOSE: DestroyWindow(w->handle); return 0;
-    case WM_QUERYENDSESSION: return TRUE;
-    case WM_GETTEXT: return GetText(w, wParam, lParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-    case WM_SETTEXT: return SetText(w, lParam);
-    case WM_WINDOWPOSCHANGING: DefaultWindowPosChanging(w, reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
-    case WM_WINDOWPOSCHANGED: DefaultWindowPosChanged(w, reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
-    case WM_SYSCOMMAND: return DefaultSysCommand(w, wParam, lParam);
-    case WM_NCLBUTTONDOWN: return DefaultNcButtonDown(w, wParam, lParam);
+    case WM_NCACTIVATE:
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(w->handle);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_GETTEXT:
+        return GetText(w, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+    case WM_SETTEXT:
+        return SetText(w, lParam);
+    case WM_WINDOWPOSCHANGING:
+        DefaultWindowPosChanging(w, reinterpret_cast<WINDOWPOS*>(lParam));
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        DefaultWindowPosChanged(w, reinterpret_cast<WINDOWPOS*>(lParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        return DefaultSysCommand(w, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+        return DefaultNcButtonDown(w, wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP: return DefaultSysKey(w, message, wParam, lParam);
+    case WM_SYSKEYUP:
+        return DefaultSysKey(w, message, wParam, lParam);
     case WM_SYSCHAR:
-        if (wParam != VK_SPACE) SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        if (wParam != VK_SPACE)
+            SendTo(TopLevelOf(w), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
-    case WM_MOUSEWHEEL: return w->parent ? SendTo(w->parent, message, wParam, lParam) : 0;
+    case WM_MOUSEWHEEL:
+        return w->parent ? SendTo(w->parent, message, wParam, lParam) : 0;
     case WM_CANCELMODE:
         if (CaptureWindow() == w) ReleaseCapture();
         return 0;
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: return -1;
-    default: break;
+    case WM_CHARTOITEM:
+        return -1;
+    default:
+        break;
     }
     LRESULT result = 0;
     if (DefaultPaintMessage(w, message, wParam, lParam, &result)) return result;

@@ -40,7 +40,8 @@ Window* NextTabStop(Window* dialog, Window* from, bool previous) {
     if (start < 0) start = previous ? 0 : n - 1;
     for (int step = 1; step <= n; ++step) {
         int i = ((start + (previous ? -step : step)) % n + n) % n;
-        if (Selectable(c[static_cast<size_t>(i)]) && (c[static_cast<size_t>(i)]->style & WS_TABSTOP))
+        if (Selectable(c[static_cast<size_t>(i)]) &&
+            (c[static_cast<size_t>(i)]->style & WS_TABSTOP))
             return c[static_cast<size_t>(i)];
     }
     return nullptr;
@@ -53,7 +54,8 @@ Window* NextInGroup(Window* dialog, Window* from, bool previous) {
     int first = at;
     while (first > 0 && !(c[static_cast<size_t>(first)]->style & WS_GROUP)) --first;
     int end = at + 1;
-    while (end < static_cast<int>(c.size()) && !(c[static_cast<size_t>(end)]->style & WS_GROUP)) ++end;
+    while (end < static_cast<int>(c.size()) && !(c[static_cast<size_t>(end)]->style & WS_GROUP))
+        ++end;
     int count = end - first;
     for (int step = 1; step < count; ++step) {
         int i = first + (((at - first) + (previous ? -step : step)) % count + count) % count;
@@ -95,18 +97,24 @@ bool ReturnsValueDirectly(UINT message) {
     case WM_CTLCOLORSTATIC:
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
-    case WM_INITDIALOG: return true;
-    default: return false;
+    case WM_INITDIALOG:
+        return true;
+    default:
+        return false;
     }
 }
 
 LRESULT DefaultDialogMessage(Window* d, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) SaveFocus(d);
-        else RestoreFocus(d);
+        if (LOWORD(wParam) == WA_INACTIVE)
+            SaveFocus(d);
+        else
+            RestoreFocus(d);
         return 0;
-    case WM_SETFOCUS: RestoreFocus(d); return 0;
+    case WM_SETFOCUS:
+        RestoreFocus(d);
+        return 0;
     case WM_SHOWWINDOW:
         if (!wParam) SaveFocus(d);
         return DefaultWindowMessage(d, message, wParam, lParam);
@@ -120,7 +128,8 @@ LRESULT DefaultDialogMessage(Window* d, UINT message, WPARAM wParam, LPARAM lPar
         if (next && IsSelfOrDescendant(next, d)) FocusControl(next);
         return 0;
     }
-    default: return DefaultWindowMessage(d, message, wParam, lParam);
+    default:
+        return DefaultWindowMessage(d, message, wParam, lParam);
     }
 }
 
@@ -176,7 +185,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
         TapMessage(MessageEventKind::Sent, hwnd, WM_INITDIALOG, 0, initParam);
         INT_PTR focusDefault = dialogProc(hwnd, WM_INITDIALOG, 0, initParam);
         if (IsAlive(d) && focusDefault && !d->dialog->ended) {
-            if (Window* first = NextTabStop(d, nullptr, false)) d->dialog->savedFocus = first->handle;
+            if (Window* first = NextTabStop(d, nullptr, false))
+                d->dialog->savedFocus = first->handle;
         }
     }
     if (!IsAlive(d)) return -1;
@@ -235,18 +245,21 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
     case VK_RIGHT:
     case VK_DOWN: {
         if (code & DLGC_WANTARROWS) return FALSE;
-        Window* next = NextInGroup(d, FocusWindow(), msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+        Window* next =
+            NextInGroup(d, FocusWindow(), msg->wParam == VK_LEFT || msg->wParam == VK_UP);
         if (next && next != DirectChildOf(d, FocusWindow())) FocusControl(next);
         return TRUE;
     }
     case VK_RETURN:
-        SendTo(d, WM_COMMAND, MAKEWPARAM(IDOK, 0), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        SendTo(d, WM_COMMAND, MAKEWPARAM(IDOK, 0),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
         return TRUE;
     case VK_ESCAPE:
         SendTo(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return TRUE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 

@@ -12,7 +12,9 @@ std::array<int, static_cast<int>(FailurePoint::Count)>& Pending() {
 
 } // namespace
 
-void RequestFailure(FailurePoint point, int count) { Pending()[static_cast<int>(point)] += count; }
+void RequestFailure(FailurePoint point, int count) {
+    Pending()[static_cast<int>(point)] += count;
+}
 
 bool ConsumeFailure(FailurePoint point) {
     int& n = Pending()[static_cast<int>(point)];
@@ -21,6 +23,8 @@ bool ConsumeFailure(FailurePoint point) {
     return true;
 }
 
-void ClearFailures() { Pending().fill(0); }
+void ClearFailures() {
+    Pending().fill(0);
+}
 
 } // namespace platform

@@ -25,7 +25,9 @@ bool CanActivate(const Window* top) {
            !(top->style & WS_DISABLED) && !(top->exStyle & WS_EX_NOACTIVATE);
 }
 
-HWND HandleOf(Window* w) { return w ? w->handle : nullptr; }
+HWND HandleOf(Window* w) {
+    return w ? w->handle : nullptr;
+}
 
 // Sets the focus without the activation step; returns the previous focus.
 HWND ChangeFocus(Window* w) {
@@ -41,8 +43,12 @@ HWND ChangeFocus(Window* w) {
 
 } // namespace
 
-Window* FocusWindow() { return LookupWindow(F().focus); }
-Window* ActiveWindow() { return LookupWindow(F().active); }
+Window* FocusWindow() {
+    return LookupWindow(F().focus);
+}
+Window* ActiveWindow() {
+    return LookupWindow(F().active);
+}
 
 bool ActivateTopLevel(Window* top, ActivationSource source) {
     top = TopLevelOf(top);
@@ -114,9 +120,15 @@ void MoveActivationFrom(Window* top) {
 
 using namespace platform;
 
-HWND GetFocus() { return HandleOf(FocusWindow()); }
-HWND GetActiveWindow() { return HandleOf(ActiveWindow()); }
-HWND GetForegroundWindow() { return HandleOf(ActiveWindow()); }
+HWND GetFocus() {
+    return HandleOf(FocusWindow());
+}
+HWND GetActiveWindow() {
+    return HandleOf(ActiveWindow());
+}
+HWND GetForegroundWindow() {
+    return HandleOf(ActiveWindow());
+}
 
 HWND SetFocus(HWND hwnd) {
     if (hwnd == nullptr) return ChangeFocus(nullptr);
@@ -142,7 +154,9 @@ HWND SetActiveWindow(HWND hwnd) {
     return previous;
 }
 
-BOOL SetForegroundWindow(HWND hwnd) { return SetActiveWindow(hwnd) != nullptr || GetActiveWindow() == hwnd; }
+BOOL SetForegroundWindow(HWND hwnd) {
+    return SetActiveWindow(hwnd) != nullptr || GetActiveWindow() == hwnd;
+}
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* w = LookupWindow(hwnd);

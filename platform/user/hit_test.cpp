@@ -52,7 +52,9 @@ PointHit HitTestScreen(POINT p) {
     return hit;
 }
 
-Window* WindowUnderPoint(POINT p) { return HitTestScreen(p).target; }
+Window* WindowUnderPoint(POINT p) {
+    return HitTestScreen(p).target;
+}
 
 } // namespace platform
 

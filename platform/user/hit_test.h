@@ -9,8 +9,8 @@
 namespace platform {
 
 struct PointHit {
-    Window* topLevel = nullptr; // the top-level window under the point (may be disabled)
-    Window* target = nullptr;   // the window mouse input goes to; null when dropped
+    Window* topLevel = nullptr;     // the top-level window under the point (may be disabled)
+    Window* target = nullptr;       // the window mouse input goes to; null when dropped
     Window* cursorWindow = nullptr; // the window that gets WM_SETCURSOR
 };
 

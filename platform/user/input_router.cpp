@@ -91,7 +91,8 @@ bool CookMouse(const RawInput& in, MSG* msg) {
         if (target == nullptr) return false;
         msg->hwnd = target->handle;
         msg->message = WM_MOUSEWHEEL;
-        msg->wParam = MAKEWPARAM(in.mouseKeys, static_cast<WORD>(static_cast<SHORT>(in.wheelDelta)));
+        msg->wParam =
+            MAKEWPARAM(in.mouseKeys, static_cast<WORD>(static_cast<SHORT>(in.wheelDelta)));
         msg->lParam = PointParam(in.pt);
         return true;
     }
@@ -113,8 +114,8 @@ bool CookMouse(const RawInput& in, MSG* msg) {
             SendSetCursor(target, HTERROR, clientMessage);
             return false;
         }
-        hit = static_cast<int>(static_cast<SHORT>(
-            SendTo(target, WM_NCHITTEST, 0, PointParam(in.pt))));
+        hit = static_cast<int>(
+            static_cast<SHORT>(SendTo(target, WM_NCHITTEST, 0, PointParam(in.pt))));
         if (!IsAlive(target) || hit == HTTRANSPARENT) return false;
         if (hit == HTERROR) {
             SendSetCursor(target, HTERROR, clientMessage);
@@ -167,7 +168,8 @@ bool CookKey(const RawInput& in, MSG* msg) {
     if (in.previousDown || !in.down) lp |= 1 << 30;
     if (!in.down) lp |= static_cast<LPARAM>(1u << 31);
     msg->hwnd = target->handle;
-    msg->message = in.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    msg->message =
+        in.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     msg->wParam = in.vk;
     msg->lParam = static_cast<LPARAM>(static_cast<DWORD>(lp));
     msg->time = in.time;
@@ -198,7 +200,9 @@ void NoteInputRemoved(const RawInput& in, const MSG& msg) {
         NoteMouseRetrieved(in.pt);
         break;
     case RawInput::Kind::MouseMove:
-    case RawInput::Kind::MouseWheel: NoteMouseRetrieved(in.pt); break;
+    case RawInput::Kind::MouseWheel:
+        NoteMouseRetrieved(in.pt);
+        break;
     }
 }
 

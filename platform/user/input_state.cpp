@@ -29,10 +29,14 @@ InputState& S() {
 // The side-specific key a generic modifier message stands for.
 UINT SidedKey(UINT vk, UINT scan, bool extended) {
     switch (vk) {
-    case VK_SHIFT: return scan == 0x36 ? VK_RSHIFT : VK_LSHIFT;
-    case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
-    case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
-    default: return 0;
+    case VK_SHIFT:
+        return scan == 0x36 ? VK_RSHIFT : VK_LSHIFT;
+    case VK_CONTROL:
+        return extended ? VK_RCONTROL : VK_LCONTROL;
+    case VK_MENU:
+        return extended ? VK_RMENU : VK_LMENU;
+    default:
+        return 0;
     }
 }
 
@@ -61,13 +65,17 @@ void ApplyKey(std::array<BYTE, 256>& keys, UINT vk, UINT scan, bool extended, bo
 
 } // namespace
 
-void SetAsyncKeyDown(UINT vk, bool down) { SetDown(S().asyncKeys, vk, down, false); }
+void SetAsyncKeyDown(UINT vk, bool down) {
+    SetDown(S().asyncKeys, vk, down, false);
+}
 
 void NoteKeyInput(UINT vk, UINT scan, bool extended, bool down) {
     ApplyKey(S().asyncKeys, vk, scan, extended, down);
 }
 
-bool AsyncKeyDown(UINT vk) { return (S().asyncKeys[vk & 0xFF] & 0x80) != 0; }
+bool AsyncKeyDown(UINT vk) {
+    return (S().asyncKeys[vk & 0xFF] & 0x80) != 0;
+}
 
 void NoteKeyRetrieved(UINT vk, UINT scan, bool extended, bool down) {
     ApplyKey(S().keys, vk, scan, extended, down);
@@ -83,7 +91,9 @@ WORD AsyncMouseKeys() {
     return mk;
 }
 
-POINT DevicePointer() { return S().pointer; }
+POINT DevicePointer() {
+    return S().pointer;
+}
 
 POINT ClampToCursorClip(POINT p) {
     const InputState& s = S();
@@ -105,7 +115,9 @@ void NoteMouseRetrieved(POINT screen) {
     S().haveRetrievedPointer = true;
 }
 
-Window* CaptureWindow() { return LookupWindow(S().capture); }
+Window* CaptureWindow() {
+    return LookupWindow(S().capture);
+}
 
 void ReleaseCaptureOf(Window* w) {
     if (S().capture == w->handle) ReleaseCapture();
@@ -196,4 +208,6 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return 500; }
+UINT GetDoubleClickTime() {
+    return 500;
+}

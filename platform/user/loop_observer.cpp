@@ -17,7 +17,9 @@ ObserverState& State() {
 
 } // namespace
 
-void SetLoopObserver(LoopObserver* observer) { State().observer = observer; }
+void SetLoopObserver(LoopObserver* observer) {
+    State().observer = observer;
+}
 
 void NotifyPoll(PollCall call, HWND filter) {
     ObserverState& s = State();
@@ -40,6 +42,8 @@ ModalLoopScope::~ModalLoopScope() {
     State().modalWindow = previousWindow_;
 }
 
-ModalLoopKind CurrentModalLoop() { return State().modal; }
+ModalLoopKind CurrentModalLoop() {
+    return State().modal;
+}
 
 } // namespace platform

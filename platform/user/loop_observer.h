@@ -12,9 +12,9 @@ enum class ModalLoopKind { None, Dialog, MessageBox, Menu, MoveSize };
 
 struct PollInfo {
     PollCall call;
-    ModalLoopKind modal;  // the innermost modal loop, None outside them
-    HWND modalWindow;     // its window (the dialog, the box, the menu's owner, the moved window)
-    HWND filter;          // the window filter of the retrieval
+    ModalLoopKind modal; // the innermost modal loop, None outside them
+    HWND modalWindow;    // its window (the dialog, the box, the menu's owner, the moved window)
+    HWND filter;         // the window filter of the retrieval
     unsigned long long number; // polls so far in this run
 };
 

@@ -58,8 +58,8 @@ HMENU BuildMenu(std::span<const MenuItemResource> items, bool popup) {
     for (const MenuItemResource& item : items) {
         if (item.flags & kMenuItemPopup) {
             HMENU sub = BuildMenu(item.items, true);
-            AppendMenuA(m, (item.flags & ~kMenuItemPopup) | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
-                        item.text);
+            AppendMenuA(m, (item.flags & ~kMenuItemPopup) | MF_POPUP,
+                        reinterpret_cast<UINT_PTR>(sub), item.text);
         } else if (item.flags & kMenuItemSeparator) {
             AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
         } else {
@@ -127,11 +127,17 @@ unsigned char MenuMnemonic(const std::string& text) {
 
 using namespace platform;
 
-HMENU CreateMenu() { return NewMenu(false); }
+HMENU CreateMenu() {
+    return NewMenu(false);
+}
 
-HMENU CreatePopupMenu() { return NewMenu(true); }
+HMENU CreatePopupMenu() {
+    return NewMenu(true);
+}
 
-BOOL IsMenu(HMENU menu) { return LookupMenu(menu) != nullptr; }
+BOOL IsMenu(HMENU menu) {
+    return LookupMenu(menu) != nullptr;
+}
 
 BOOL DestroyMenu(HMENU menu) {
     Menu* m = LookupMenu(menu);

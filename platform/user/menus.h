@@ -10,9 +10,9 @@
 namespace platform {
 
 struct MenuItem {
-    UINT flags = 0;        // MF_ bits (MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED, ...)
-    UINT_PTR id = 0;       // command id; for a popup its menu handle
-    std::string text;      // Windows-1252: '&' marks the mnemonic, '\t' starts the key text
+    UINT flags = 0;   // MF_ bits (MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED, ...)
+    UINT_PTR id = 0;  // command id; for a popup its menu handle
+    std::string text; // Windows-1252: '&' marks the mnemonic, '\t' starts the key text
     HMENU submenu = nullptr;
 };
 

@@ -12,7 +12,9 @@ MessageTap& Tap() {
 
 } // namespace
 
-void SetMessageTap(MessageTap tap) { Tap() = tap; }
+void SetMessageTap(MessageTap tap) {
+    Tap() = tap;
+}
 
 void TapMessage(MessageEventKind kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (Tap()) Tap()(kind, hwnd, message, wParam, lParam);

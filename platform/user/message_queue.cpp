@@ -7,6 +7,7 @@
 #include "platform/user/loop_observer.h"
 #include "platform/user/message_dispatch.h"
 #include "platform/user/timers.h"
+#include "platform/user/window_paint.h"
 
 #include <deque>
 
@@ -59,9 +60,12 @@ bool InWindowFilter(HWND target, Window* filter) {
 
 DWORD KindOf(const RawInput& in) {
     switch (in.kind) {
-    case RawInput::Kind::Key: return QS_KEY;
-    case RawInput::Kind::MouseMove: return QS_MOUSEMOVE;
-    default: return QS_MOUSEBUTTON;
+    case RawInput::Kind::Key:
+        return QS_KEY;
+    case RawInput::Kind::MouseMove:
+        return QS_MOUSEMOVE;
+    default:
+        return QS_MOUSEBUTTON;
     }
 }
 
@@ -158,6 +162,13 @@ bool Scan(HWND hwndFilter, UINT min, UINT max, UINT flags, MSG* out) {
         return true;
     }
     if (TakeInput(filter, min, max, remove, out)) return true;
+    if (InRange(WM_PAINT, min, max)) {
+        if (Window* w = FindWindowToPaint(filter)) {
+            // WM_PAINT is never removed: it comes back until the window is validated.
+            *out = MakeMsg(w->handle, WM_PAINT, 0, 0);
+            return true;
+        }
+    }
     if (InRange(WM_TIMER, min, max) && TakeDueTimer(filter, remove, out)) {
         GetCursorPos(&out->pt);
         return true;
@@ -204,7 +215,9 @@ void QueueInput(const RawInput& input) {
     q.input.push_back(e);
 }
 
-void SetMouseMoveCoalescing(bool on) { Q().coalesceMoves = on; }
+void SetMouseMoveCoalescing(bool on) {
+    Q().coalesceMoves = on;
+}
 
 void PostDesktopMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Q().posted.push_back({MakeMsg(hwnd, message, wParam, lParam), true});
@@ -224,7 +237,9 @@ bool MouseInputPending() {
     return false;
 }
 
-unsigned long long QueueIdleStreak() { return Q().idleStreak; }
+unsigned long long QueueIdleStreak() {
+    return Q().idleStreak;
+}
 
 bool TakeMessageNow(MSG* msg) {
     PumpBackend(0);
@@ -232,6 +247,7 @@ bool TakeMessageNow(MSG* msg) {
 }
 
 void PumpBackend(long long waitMs) {
+    PresentPendingDrawing();
     CurrentBackend().PumpEvents(waitMs);
 }
 
@@ -306,11 +322,16 @@ DWORD GetQueueStatus(UINT flags) {
     for (const InputEntry& e : q.input) now |= KindOf(e.raw);
     if (!q.posted.empty() || q.quitPosted) now |= QS_POSTMESSAGE;
     if (AnyTimerDue(nullptr)) now |= QS_TIMER;
+    if (FindWindowToPaint(nullptr)) now |= QS_PAINT;
     DWORD changed = q.changedKinds & flags;
     q.changedKinds &= ~flags;
     return ((now & flags) << 16) | changed;
 }
 
-LONG GetMessageTime() { return Q().lastMessageTime; }
+LONG GetMessageTime() {
+    return Q().lastMessageTime;
+}
 
-DWORD GetMessagePos() { return Q().lastMessagePos; }
+DWORD GetMessagePos() {
+    return Q().lastMessagePos;
+}

@@ -14,11 +14,11 @@ namespace platform {
 // One input event as it arrived.
 struct RawInput {
     enum class Kind { MouseMove, MouseButton, MouseWheel, Key } kind;
-    POINT pt;          // screen position of the pointer at the event
-    DWORD time;        // clock milliseconds
-    WORD mouseKeys;    // MK_ state at the event (buttons and Shift/Ctrl), before a button change
-    int button;        // MouseButton: 0 left, 1 right, 2 middle
-    bool down;         // button or key down
+    POINT pt;       // screen position of the pointer at the event
+    DWORD time;     // clock milliseconds
+    WORD mouseKeys; // MK_ state at the event (buttons and Shift/Ctrl), before a button change
+    int button;     // MouseButton: 0 left, 1 right, 2 middle
+    bool down;      // button or key down
     int wheelDelta;
     UINT vk;
     UINT scan;

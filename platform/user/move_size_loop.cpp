@@ -44,10 +44,14 @@ RECT StepRect(Window* w, const RECT& original, bool sizing, Edges edges, int dx,
     LONG width = std::clamp(r.right - r.left, minW, maxW);
     LONG height = std::clamp(r.bottom - r.top, minH, maxH);
     // The edge that is not dragged stays where it was.
-    if (edges.left) r.left = r.right - width;
-    else r.right = r.left + width;
-    if (edges.top) r.top = r.bottom - height;
-    else r.bottom = r.top + height;
+    if (edges.left)
+        r.left = r.right - width;
+    else
+        r.right = r.left + width;
+    if (edges.top)
+        r.top = r.bottom - height;
+    else
+        r.bottom = r.top + height;
     return r;
 }
 
@@ -64,7 +68,7 @@ void Place(Window* w, const RECT& screenRect) {
 } // namespace
 
 void RunMoveSizeLoop(Window* w, UINT command, POINT start) {
-    if (!IsAlive(w) || !AsyncKeyDown(VK_LBUTTON)) return;
+    if (!IsAlive(w) || GetKeyState(VK_LBUTTON) >= 0) return; // only while the button is held
     bool sizing = (command & 0xFFF0) == SC_SIZE;
     Edges edges = EdgesOf(static_cast<int>(command & 0x000F));
     const RECT original = WindowRectOnScreen(w);
@@ -89,7 +93,8 @@ void RunMoveSizeLoop(Window* w, UINT command, POINT start) {
                 continue;
             }
             if (msg.hwnd == hwnd && msg.message == WM_MOUSEMOVE) {
-                Place(w, StepRect(w, original, sizing, edges, msg.pt.x - start.x, msg.pt.y - start.y));
+                Place(w,
+                      StepRect(w, original, sizing, edges, msg.pt.x - start.x, msg.pt.y - start.y));
                 continue;
             }
             if (msg.hwnd == hwnd && msg.message == WM_LBUTTONUP) break;

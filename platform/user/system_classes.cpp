@@ -1,5 +1,7 @@
 #include "platform/user/system_classes.h"
 
+#include "platform/user/menu_tracking.h"
+#include "platform/user/message_box.h"
 
 #if __has_include("platform/user/controls/system_classes.h")
 #include "platform/user/controls/system_classes.h"
@@ -12,6 +14,8 @@ void EnsureSystemClasses() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    RegisterMessageBoxClass();
+    RegisterMenuWindowClass();
 #ifdef TESSALYNE_HAVE_SYSTEM_CONTROLS
     RegisterSystemControlClasses();
 #endif

@@ -101,9 +101,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
     auto& table = Table();
     if (hwnd == nullptr) {
         // Thread timers get an id of their own unless an existing one is given to restart.
-        bool exists = std::any_of(table.timers.begin(), table.timers.end(), [&](const Timer& t) {
-            return t.hwnd == nullptr && t.id == id;
-        });
+        bool exists = std::any_of(table.timers.begin(), table.timers.end(),
+                                  [&](const Timer& t) { return t.hwnd == nullptr && t.id == id; });
         if (!exists) id = table.nextThreadId++;
     }
     for (Timer& t : table.timers) {

@@ -1,6 +1,7 @@
 #include "platform/user/top_level.h"
 
 #include "platform/user/window_geometry.h"
+#include "platform/user/window_paint.h"
 
 namespace platform {
 namespace {
@@ -12,18 +13,27 @@ bool& DesktopFlag() {
 
 } // namespace
 
-DesktopChangeScope::DesktopChangeScope() : previous_(DesktopFlag()) { DesktopFlag() = true; }
-DesktopChangeScope::~DesktopChangeScope() { DesktopFlag() = previous_; }
-bool DesktopChangeInProgress() { return DesktopFlag(); }
+DesktopChangeScope::DesktopChangeScope() : previous_(DesktopFlag()) {
+    DesktopFlag() = true;
+}
+DesktopChangeScope::~DesktopChangeScope() {
+    DesktopFlag() = previous_;
+}
+bool DesktopChangeInProgress() {
+    return DesktopFlag();
+}
 
-bool IsDecoratedStyle(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool IsDecoratedStyle(DWORD style) {
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
 TopLevelKind KindOfTopLevel(const Window* w) {
     if (IsDecoratedStyle(w->style)) {
         if (w->isDialog) return TopLevelKind::Dialog;
         // Owned frames without minimise and maximise boxes (progress windows) behave as dialogs;
         // the editors' own frames are normal windows with task bar entries.
-        if (w->owner && !(w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))) return TopLevelKind::Dialog;
+        if (w->owner && !(w->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+            return TopLevelKind::Dialog;
         return TopLevelKind::Normal;
     }
     if (w->style & WS_DISABLED) return TopLevelKind::Tooltip;
@@ -58,6 +68,7 @@ void CreateInBackend(Window* w) {
     desc.minTrack = {0, 0};
     desc.title = w->text;
     CurrentBackend().CreateTopLevel(desc);
+    SizeSurface(w);
 }
 
 void DestroyInBackend(Window* w) {

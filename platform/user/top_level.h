@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/surface.h"
 #include "platform/user/window.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ struct TopLevelState {
     TopLevelKind kind = TopLevelKind::Normal;
     bool decorated = false;
     bool shownInBackend = false;
+    std::shared_ptr<Surface> surface; // the pixels of the content rectangle
 };
 
 bool IsDecoratedStyle(DWORD style);

@@ -27,7 +27,9 @@ HandleTable& Table() {
     return table;
 }
 
-unsigned SlotOf(HWND hwnd) { return static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hwnd) & 0xFFFF); }
+unsigned SlotOf(HWND hwnd) {
+    return static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hwnd) & 0xFFFF);
+}
 unsigned GenerationOf(HWND hwnd) {
     return static_cast<unsigned>((reinterpret_cast<UINT_PTR>(hwnd) >> 16) & 0xFFFF);
 }
@@ -86,13 +88,17 @@ void ReleaseWindowHandle(Window* w) {
         s.window.reset();
 }
 
-WindowCallGuard::WindowCallGuard(Window* window) : window_(window) { ++window_->callDepth; }
+WindowCallGuard::WindowCallGuard(Window* window) : window_(window) {
+    ++window_->callDepth;
+}
 
 WindowCallGuard::~WindowCallGuard() {
     if (--window_->callDepth == 0 && window_->destroyed) FreeReleased(window_);
 }
 
-std::vector<Window*>& TopLevelWindows() { return Table().topLevels; }
+std::vector<Window*>& TopLevelWindows() {
+    return Table().topLevels;
+}
 
 Window* TopLevelOf(Window* w) {
     while (w && w->parent) w = w->parent;

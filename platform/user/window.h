@@ -5,6 +5,7 @@
 // until the outermost call into its procedure has returned.
 #pragma once
 
+#include "platform/gdi/region.h"
 #include "platform/win32.h"
 
 #include <memory>
@@ -28,9 +29,9 @@ struct Window {
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    Window* parent = nullptr;       // the parent of a child window
-    Window* owner = nullptr;        // the owner of a top-level window
-    std::vector<Window*> children;  // creation order: paint order, tab order, GW_HWNDNEXT order
+    Window* parent = nullptr;      // the parent of a child window
+    Window* owner = nullptr;       // the owner of a top-level window
+    std::vector<Window*> children; // creation order: paint order, tab order, GW_HWNDNEXT order
     RECT rect{};   // window rectangle: parent client coordinates (children) or screen (top-levels)
     RECT client{}; // client rectangle in the same coordinates
     std::string text;
@@ -42,12 +43,15 @@ struct Window {
     bool topmost = false;
     bool minimized = false;
     bool maximized = false;
-    RECT normalRect{}; // the rectangle to restore a maximised window to
+    RECT normalRect{};       // the rectangle to restore a maximised window to
     bool isDialog = false;   // created by the dialog manager
     bool created = false;    // CreateWindowExA has finished
     bool destroying = false; // DestroyWindow has begun
     bool destroyed = false;  // the handle no longer resolves
     int callDepth = 0;       // calls into the procedure under way
+    Region update;           // the client area to repaint, client coordinates
+    bool erasePending = false;
+    bool ncPaintPending = false;
     std::unique_ptr<DialogState> dialog;
     std::unique_ptr<TopLevelState> top;
 };
@@ -75,8 +79,12 @@ private:
 // Top-level windows from the top of the stacking order down.
 std::vector<Window*>& TopLevelWindows();
 
-inline bool IsTopLevel(const Window* w) { return w->parent == nullptr; }
-inline bool IsAlive(const Window* w) { return w != nullptr && !w->destroyed; }
+inline bool IsTopLevel(const Window* w) {
+    return w->parent == nullptr;
+}
+inline bool IsAlive(const Window* w) {
+    return w != nullptr && !w->destroyed;
+}
 Window* TopLevelOf(Window* w);
 // True when w is ancestor itself or one of its descendants.
 bool IsSelfOrDescendant(const Window* w, const Window* ancestor);

@@ -17,7 +17,9 @@ std::vector<std::unique_ptr<WindowClass>>& Classes() {
     return classes;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 WindowClass* Find(const char* name, bool system, HINSTANCE instance, bool anyInstance) {
     EnsureSystemClasses();
@@ -28,7 +30,9 @@ WindowClass* Find(const char* name, bool system, HINSTANCE instance, bool anyIns
     return nullptr;
 }
 
-bool ValidName(const char* name) { return name != nullptr && !IS_INTRESOURCE(name) && *name; }
+bool ValidName(const char* name) {
+    return name != nullptr && !IS_INTRESOURCE(name) && *name;
+}
 
 WindowClass* MakeClass(const WNDCLASSA& wc, bool system) {
     auto c = std::make_unique<WindowClass>();

@@ -21,8 +21,12 @@ RECT Offset(RECT r, int dx, int dy) {
     return r;
 }
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 void SendMoveSize(Window* w, UINT flags) {
     WINDOWPOS wp{};
@@ -45,16 +49,22 @@ void Hiding(Window* w) {
 
 void ApplyZOrder(Window* w, HWND insertAfter) {
     if (IsTopLevel(w)) {
-        if (insertAfter == HWND_TOPMOST) SetTopmost(w, true);
-        else if (insertAfter == HWND_NOTOPMOST) SetTopmost(w, false);
-        else if (insertAfter == HWND_TOP) RaiseTopLevel(w);
-        else if (insertAfter == HWND_BOTTOM) LowerTopLevel(w);
+        if (insertAfter == HWND_TOPMOST)
+            SetTopmost(w, true);
+        else if (insertAfter == HWND_NOTOPMOST)
+            SetTopmost(w, false);
+        else if (insertAfter == HWND_TOP)
+            RaiseTopLevel(w);
+        else if (insertAfter == HWND_BOTTOM)
+            LowerTopLevel(w);
         else if (Window* after = LookupWindow(insertAfter); after && IsTopLevel(after))
             PlaceTopLevelBelow(w, after);
         return;
     }
-    if (insertAfter == HWND_TOP) RaiseChild(w);
-    else if (insertAfter == HWND_BOTTOM) LowerChild(w);
+    if (insertAfter == HWND_TOP)
+        RaiseChild(w);
+    else if (insertAfter == HWND_BOTTOM)
+        LowerChild(w);
 }
 
 } // namespace
@@ -75,7 +85,9 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool hasMenuBar, bool dialogFra
     return insets;
 }
 
-bool HasMenuBar(const Window* w) { return IsTopLevel(w) && w->menu != nullptr; }
+bool HasMenuBar(const Window* w) {
+    return IsTopLevel(w) && w->menu != nullptr;
+}
 
 RECT DefaultClientRect(const Window* w, const RECT& wr) {
     bool dialogFrame = w->isDialog && (w->style & DS_MODALFRAME);
@@ -149,7 +161,8 @@ BOOL SetWindowPosFor(Window* w, HWND insertAfter, int x, int y, int cx, int cy, 
     const RECT oldClient = w->client;
     const bool wasShown = IsShown(w);
     RECT newRect = oldRect;
-    if (!(wp.flags & SWP_NOMOVE)) newRect = Offset(oldRect, wp.x - oldRect.left, wp.y - oldRect.top);
+    if (!(wp.flags & SWP_NOMOVE))
+        newRect = Offset(oldRect, wp.x - oldRect.left, wp.y - oldRect.top);
     if (!(wp.flags & SWP_NOSIZE)) {
         newRect.right = newRect.left + std::max(0, wp.cx);
         newRect.bottom = newRect.top + std::max(0, wp.cy);
@@ -218,9 +231,9 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     bool top = IsTopLevel(w);
     bool show = cmdShow != SW_HIDE;
-    bool activate = top && (cmdShow == SW_SHOWNORMAL || cmdShow == SW_SHOWMAXIMIZED ||
-                            cmdShow == SW_SHOW || cmdShow == SW_RESTORE ||
-                            cmdShow == SW_SHOWDEFAULT);
+    bool activate =
+        top && (cmdShow == SW_SHOWNORMAL || cmdShow == SW_SHOWMAXIMIZED || cmdShow == SW_SHOW ||
+                cmdShow == SW_RESTORE || cmdShow == SW_SHOWDEFAULT);
     if (show != static_cast<bool>(wasVisible)) {
         SendTo(w, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         if (!IsAlive(w)) return wasVisible;
@@ -243,7 +256,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
             w->style |= WS_MAXIMIZE;
             MINMAXINFO mmi = QueryMinMaxInfo(w);
             if (!IsAlive(w)) return wasVisible;
-            if (w->top && !DesktopChangeInProgress()) CurrentBackend().SetTopLevelState(w->handle, true, false);
+            if (w->top && !DesktopChangeInProgress())
+                CurrentBackend().SetTopLevelState(w->handle, true, false);
             SetWindowPosFor(w, nullptr, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x,
                             mmi.ptMaxSize.y, (flags & ~SWP_NOMOVE & ~SWP_NOSIZE) | SWP_SHOWWINDOW);
             return wasVisible;
@@ -255,7 +269,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         if (top && !w->minimized) {
             w->minimized = true;
             w->style |= WS_MINIMIZE;
-            if (w->top && !DesktopChangeInProgress()) CurrentBackend().SetTopLevelState(w->handle, w->maximized, true);
+            if (w->top && !DesktopChangeInProgress())
+                CurrentBackend().SetTopLevelState(w->handle, w->maximized, true);
             if (!wasVisible)
                 SetWindowPosFor(w, nullptr, 0, 0, 0, 0, flags | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             MoveFocusOutOf(w);
@@ -269,7 +284,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         if (top && w->minimized) {
             w->minimized = false;
             w->style &= ~static_cast<DWORD>(WS_MINIMIZE);
-            if (w->top && !DesktopChangeInProgress()) CurrentBackend().SetTopLevelState(w->handle, w->maximized, false);
+            if (w->top && !DesktopChangeInProgress())
+                CurrentBackend().SetTopLevelState(w->handle, w->maximized, false);
             SetWindowPosFor(w, nullptr, 0, 0, 0, 0, flags | SWP_SHOWWINDOW);
             if (!IsAlive(w)) return wasVisible;
             SendTo(w, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
@@ -279,14 +295,16 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         if (top && w->maximized) {
             w->maximized = false;
             w->style &= ~static_cast<DWORD>(WS_MAXIMIZE);
-            if (w->top && !DesktopChangeInProgress()) CurrentBackend().SetTopLevelState(w->handle, false, false);
+            if (w->top && !DesktopChangeInProgress())
+                CurrentBackend().SetTopLevelState(w->handle, false, false);
             const RECT& n = w->normalRect;
             SetWindowPosFor(w, nullptr, n.left, n.top, n.right - n.left, n.bottom - n.top,
                             (flags & ~SWP_NOMOVE & ~SWP_NOSIZE) | SWP_SHOWWINDOW);
             return wasVisible;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     SetWindowPosFor(w, nullptr, 0, 0, 0, 0, flags | SWP_SHOWWINDOW);
     return wasVisible;

@@ -87,9 +87,15 @@ void FreeBottomUp(Window* w) {
 
 } // namespace
 
-DialogCreationScope::DialogCreationScope() : previous_(DialogFlag()) { DialogFlag() = true; }
-DialogCreationScope::~DialogCreationScope() { DialogFlag() = previous_; }
-bool CreatingDialog() { return DialogFlag(); }
+DialogCreationScope::DialogCreationScope() : previous_(DialogFlag()) {
+    DialogFlag() = true;
+}
+DialogCreationScope::~DialogCreationScope() {
+    DialogFlag() = previous_;
+}
+bool CreatingDialog() {
+    return DialogFlag();
+}
 
 void DestroyWindowTree(Window* w) {
     if (!IsAlive(w) || w->destroying) return;
@@ -167,8 +173,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->client = DefaultClientRect(w, w->rect);
     if (!child) CreateInBackend(w);
 
-    CREATESTRUCTA cs{param, instance, menu, parent, height, width, y, x,
-                     static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTA cs{
+        param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     if (!IsAlive(w) || !SendTo(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if (IsAlive(w)) DestroyWindowTree(w);
         return nullptr;
@@ -190,8 +197,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
     if (style & WS_VISIBLE) {
         int cmd = SW_SHOW;
-        if (!child && (style & WS_MAXIMIZE)) cmd = SW_SHOWMAXIMIZED;
-        else if (!child && (style & WS_MINIMIZE)) cmd = SW_SHOWMINIMIZED;
+        if (!child && (style & WS_MAXIMIZE))
+            cmd = SW_SHOWMAXIMIZED;
+        else if (!child && (style & WS_MINIMIZE))
+            cmd = SW_SHOWMINIMIZED;
         ShowWindow(w->handle, cmd);
     }
     return IsAlive(w) ? w->handle : nullptr;

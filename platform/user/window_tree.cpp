@@ -9,7 +9,9 @@ using namespace platform;
 
 namespace {
 
-HWND HandleOf(const Window* w) { return w ? w->handle : nullptr; }
+HWND HandleOf(const Window* w) {
+    return w ? w->handle : nullptr;
+}
 
 bool ExtraIndexValid(const Window* w, int index, size_t size) {
     return index >= 0 && static_cast<size_t>(index) + size <= w->extra.size();
@@ -27,15 +29,22 @@ template <typename T> void WriteExtra(Window* w, int index, T value) {
 
 LONG_PTR GetLongFor(Window* w, int index, size_t size) {
     switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
     case GWLP_HWNDPARENT:
         return reinterpret_cast<LONG_PTR>(HandleOf(w->parent ? w->parent : w->owner));
-    case GWLP_ID: return w->id;
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-    case GWLP_USERDATA: return w->userData;
-    default: break;
+    case GWLP_ID:
+        return w->id;
+    case GWL_STYLE:
+        return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(w->exStyle);
+    case GWLP_USERDATA:
+        return w->userData;
+    default:
+        break;
     }
     if (!ExtraIndexValid(w, index, size)) return 0;
     return size == sizeof(LONG) ? ReadExtra<LONG>(w, index) : ReadExtra<LONG_PTR>(w, index);
@@ -44,8 +53,12 @@ LONG_PTR GetLongFor(Window* w, int index, size_t size) {
 LONG_PTR SetLongFor(Window* w, int index, LONG_PTR value, size_t size) {
     LONG_PTR old = GetLongFor(w, index, size);
     switch (index) {
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); return old;
-    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); return old;
+    case GWLP_WNDPROC:
+        w->proc = reinterpret_cast<WNDPROC>(value);
+        return old;
+    case GWLP_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(value);
+        return old;
     case GWLP_HWNDPARENT:
         if (IsTopLevel(w)) {
             Window* owner = LookupWindow(reinterpret_cast<HWND>(value));
@@ -53,21 +66,34 @@ LONG_PTR SetLongFor(Window* w, int index, LONG_PTR value, size_t size) {
             if (w->owner == w) w->owner = nullptr;
         }
         return old;
-    case GWLP_ID: w->id = value; return old;
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); return old;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
-    case GWLP_USERDATA: w->userData = value; return old;
-    default: break;
+    case GWLP_ID:
+        w->id = value;
+        return old;
+    case GWL_STYLE:
+        w->style = static_cast<DWORD>(value);
+        return old;
+    case GWL_EXSTYLE:
+        w->exStyle = static_cast<DWORD>(value);
+        return old;
+    case GWLP_USERDATA:
+        w->userData = value;
+        return old;
+    default:
+        break;
     }
     if (!ExtraIndexValid(w, index, size)) return 0;
-    if (size == sizeof(LONG)) WriteExtra<LONG>(w, index, static_cast<LONG>(value));
-    else WriteExtra<LONG_PTR>(w, index, value);
+    if (size == sizeof(LONG))
+        WriteExtra<LONG>(w, index, static_cast<LONG>(value));
+    else
+        WriteExtra<LONG_PTR>(w, index, value);
     return old;
 }
 
 } // namespace
 
-BOOL IsWindow(HWND hwnd) { return LookupWindow(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return LookupWindow(hwnd) != nullptr;
+}
 
 BOOL IsWindowVisible(HWND hwnd) {
     Window* w = LookupWindow(hwnd);
@@ -96,14 +122,17 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
     Window* w = LookupWindow(hwnd);
     if (w == nullptr) return nullptr;
     switch (flags) {
-    case GA_PARENT: return HandleOf(w->parent);
-    case GA_ROOT: return TopLevelOf(w)->handle;
+    case GA_PARENT:
+        return HandleOf(w->parent);
+    case GA_ROOT:
+        return TopLevelOf(w)->handle;
     case GA_ROOTOWNER: {
         Window* t = TopLevelOf(w);
         while (t->owner) t = t->owner;
         return t->handle;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -114,23 +143,31 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     // Top-levels are listed from the top of the stacking down; children in creation order.
     auto at = std::find(siblings.begin(), siblings.end(), w);
     switch (cmd) {
-    case GW_HWNDFIRST: return siblings.empty() ? nullptr : siblings.front()->handle;
-    case GW_HWNDLAST: return siblings.empty() ? nullptr : siblings.back()->handle;
+    case GW_HWNDFIRST:
+        return siblings.empty() ? nullptr : siblings.front()->handle;
+    case GW_HWNDLAST:
+        return siblings.empty() ? nullptr : siblings.back()->handle;
     case GW_HWNDNEXT:
         return (at == siblings.end() || at + 1 == siblings.end()) ? nullptr : (*(at + 1))->handle;
-    case GW_HWNDPREV: return (at == siblings.end() || at == siblings.begin()) ? nullptr : (*(at - 1))->handle;
-    case GW_OWNER: return HandleOf(w->owner);
-    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
+    case GW_HWNDPREV:
+        return (at == siblings.end() || at == siblings.begin()) ? nullptr : (*(at - 1))->handle;
+    case GW_OWNER:
+        return HandleOf(w->owner);
+    case GW_CHILD:
+        return w->children.empty() ? nullptr : w->children.front()->handle;
     case GW_ENABLEDPOPUP:
         for (Window* t : TopLevelWindows())
-            if (t->owner == w && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED)) return t->handle;
+            if (t->owner == w && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED))
+                return t->handle;
         return nullptr;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
 HWND GetTopWindow(HWND hwnd) {
-    if (hwnd == nullptr) return TopLevelWindows().empty() ? nullptr : TopLevelWindows().front()->handle;
+    if (hwnd == nullptr)
+        return TopLevelWindows().empty() ? nullptr : TopLevelWindows().front()->handle;
     Window* w = LookupWindow(hwnd);
     return (w && !w->children.empty()) ? w->children.front()->handle : nullptr;
 }

@@ -22,9 +22,8 @@ size_t BandStart(const std::vector<Window*>& tops, bool topmost) {
 }
 
 void Remove(std::vector<Window*>& tops, const std::vector<Window*>& group) {
-    std::erase_if(tops, [&](Window* w) {
-        return std::find(group.begin(), group.end(), w) != group.end();
-    });
+    std::erase_if(
+        tops, [&](Window* w) { return std::find(group.begin(), group.end(), w) != group.end(); });
 }
 
 void TellBackend(const std::vector<Window*>& group) {
@@ -62,8 +61,10 @@ void LowerTopLevel(Window* w) {
 }
 
 void SetTopmost(Window* w, bool topmost) {
-    if (topmost) w->exStyle |= WS_EX_TOPMOST;
-    else w->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
+    if (topmost)
+        w->exStyle |= WS_EX_TOPMOST;
+    else
+        w->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
     w->topmost = topmost;
     RaiseTopLevel(w);
 }

@@ -1,5 +1,6 @@
 #include "platform/backend/headless/headless_backend.h"
 
+#include "platform/gdi/device_context.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/loop_observer.h"
 #include "platform/user/message_queue.h"
@@ -18,13 +19,35 @@ ScreenInfo HeadlessBackend::Screen() const {
     return {config_.screenWidth, config_.screenHeight, config_.dpiX, config_.dpiY};
 }
 
+namespace {
+
+// What the desktop shows of a window starts black, at the content's size.
+void SizeShown(HeadlessBackend::TopLevelRecord& r) {
+    int w = std::max<int>(1, r.desc.content.right - r.desc.content.left);
+    int h = std::max<int>(1, r.desc.content.bottom - r.desc.content.top);
+    if (w == r.shownWidth && h == r.shownHeight) return;
+    std::vector<std::uint32_t> shown(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < std::min(h, r.shownHeight); ++y)
+        for (int x = 0; x < std::min(w, r.shownWidth); ++x)
+            shown[static_cast<size_t>(y * w + x)] =
+                r.shown[static_cast<size_t>(y * r.shownWidth + x)];
+    r.shown = std::move(shown);
+    r.shownWidth = w;
+    r.shownHeight = h;
+}
+
+} // namespace
+
 void HeadlessBackend::CreateTopLevel(const TopLevelDesc& desc) {
     TopLevelRecord& r = windows_[desc.hwnd];
     r = TopLevelRecord{};
     r.desc = desc;
+    SizeShown(r);
 }
 
-void HeadlessBackend::DestroyTopLevel(HWND hwnd) { windows_.erase(hwnd); }
+void HeadlessBackend::DestroyTopLevel(HWND hwnd) {
+    windows_.erase(hwnd);
+}
 
 void HeadlessBackend::ShowTopLevel(HWND hwnd, bool visible, bool activate) {
     auto it = windows_.find(hwnd);
@@ -38,6 +61,7 @@ void HeadlessBackend::PlaceTopLevel(HWND hwnd, const RECT& frame, const RECT& co
     if (it == windows_.end()) return;
     it->second.desc.frame = frame;
     it->second.desc.content = content;
+    SizeShown(it->second);
 }
 
 void HeadlessBackend::SetTopLevelState(HWND hwnd, bool maximized, bool minimized) {
@@ -49,7 +73,9 @@ void HeadlessBackend::SetTopLevelState(HWND hwnd, bool maximized, bool minimized
 
 void HeadlessBackend::RaiseTopLevel(HWND) {}
 
-void HeadlessBackend::ActivateTopLevel(HWND hwnd) { activated_ = hwnd; }
+void HeadlessBackend::ActivateTopLevel(HWND hwnd) {
+    activated_ = hwnd;
+}
 
 void HeadlessBackend::SetTitle(HWND hwnd, const std::string& title) {
     titles_.push_back(title);
@@ -66,20 +92,15 @@ void HeadlessBackend::Present(HWND hwnd, const PixelView& buffer, const RECT* re
     auto it = windows_.find(hwnd);
     if (it == windows_.end()) return;
     TopLevelRecord& r = it->second;
-    if (r.shownWidth != buffer.width || r.shownHeight != buffer.height) {
-        r.shownWidth = buffer.width;
-        r.shownHeight = buffer.height;
-        r.shown.assign(static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height), 0);
-    }
     for (size_t i = 0; i < count; ++i) {
         RECT c = rects[i];
         c.left = std::max<LONG>(c.left, 0);
         c.top = std::max<LONG>(c.top, 0);
-        c.right = std::min(c.right, static_cast<LONG>(buffer.width));
-        c.bottom = std::min(c.bottom, static_cast<LONG>(buffer.height));
+        c.right = std::min(c.right, static_cast<LONG>(std::min(buffer.width, r.shownWidth)));
+        c.bottom = std::min(c.bottom, static_cast<LONG>(std::min(buffer.height, r.shownHeight)));
         for (LONG y = c.top; y < c.bottom; ++y)
             for (LONG x = c.left; x < c.right; ++x)
-                r.shown[static_cast<size_t>(y) * static_cast<size_t>(buffer.width) +
+                r.shown[static_cast<size_t>(y) * static_cast<size_t>(r.shownWidth) +
                         static_cast<size_t>(x)] =
                     buffer.pixels[static_cast<size_t>(y) * static_cast<size_t>(buffer.stride) +
                                   static_cast<size_t>(x)];
@@ -87,15 +108,21 @@ void HeadlessBackend::Present(HWND hwnd, const PixelView& buffer, const RECT* re
     ++r.presentCount;
 }
 
-void HeadlessBackend::SetCursorImage(const CursorImage& cursor) { cursor_ = cursor; }
+void HeadlessBackend::SetCursorImage(const CursorImage& cursor) {
+    cursor_ = cursor;
+}
 
-void HeadlessBackend::WarpPointer(POINT screen) { warps_.push_back(screen); }
+void HeadlessBackend::WarpPointer(POINT screen) {
+    warps_.push_back(screen);
+}
 
 void HeadlessBackend::ConfinePointer(const RECT* rect) {
     confines_.push_back(rect ? *rect : RECT{0, 0, 0, 0});
 }
 
-void HeadlessBackend::Beep() { ++beeps_; }
+void HeadlessBackend::Beep() {
+    ++beeps_;
+}
 
 void HeadlessBackend::ClipboardChanged(const std::vector<UINT>& formats) {
     ownedFormats_ = formats;
@@ -135,6 +162,7 @@ void HeadlessBackend::SetScreen(int width, int height, int dpiX, int dpiY) {
     config_.screenHeight = height;
     config_.dpiX = dpiX;
     config_.dpiY = dpiY;
+    if (CurrentHeadless() == this) SetScreenMetrics(width, height, dpiX, dpiY);
 }
 
 void HeadlessBackend::SetStallHandler(std::function<void(const std::string&)> handler) {
@@ -159,6 +187,8 @@ const HeadlessBackend::TopLevelRecord* HeadlessBackend::Find(HWND hwnd) const {
     return it == windows_.end() ? nullptr : &it->second;
 }
 
-HeadlessBackend* CurrentHeadless() { return dynamic_cast<HeadlessBackend*>(&CurrentBackend()); }
+HeadlessBackend* CurrentHeadless() {
+    return dynamic_cast<HeadlessBackend*>(&CurrentBackend());
+}
 
 } // namespace platform

@@ -41,9 +41,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             code |= DLGC_WANTALLKEYS;
         return code;
     }
-    case WM_CHAR: Edits()[h].text += static_cast<char>(w); return 0;
-    case 0x00B1: ++Edits()[h].selectAll; return 0;
-    default: return DefWindowProcA(h, m, w, l);
+    case WM_CHAR:
+        Edits()[h].text += static_cast<char>(w);
+        return 0;
+    case 0x00B1:
+        ++Edits()[h].selectAll;
+        return 0;
+    default:
+        return DefWindowProcA(h, m, w, l);
     }
 }
 
@@ -92,23 +97,29 @@ INT_PTR CALLBACK TestDialogProc(HWND h, UINT m, WPARAM w, LPARAM) {
         self.commands.push_back(LOWORD(w));
         switch (LOWORD(w)) {
         case IDOK:
-        case kOk: EndDialog(h, 1); break;
+        case kOk:
+            EndDialog(h, 1);
+            break;
         case IDCANCEL:
-        case kCancel: EndDialog(h, 2); break;
+        case kCancel:
+            EndDialog(h, 2);
+            break;
         case kNested: {
             DialogRun inner;
             runs.push_back(&inner);
-            INT_PTR r = DialogBoxParamA(TestInstance(), MAKEINTRESOURCEA(12001), h,
-                                        TestDialogProc, 0);
+            INT_PTR r =
+                DialogBoxParamA(TestInstance(), MAKEINTRESOURCEA(12001), h, TestDialogProc, 0);
             runs.pop_back();
             self.commands.push_back(static_cast<UINT>(1000 + r));
             break;
         }
-        default: break;
+        default:
+            break;
         }
         return TRUE;
     }
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -273,11 +284,14 @@ TEST_F(Dialogs, OwnerThatIsGoneGivesAnOwnerlessDialogAndFailuresGiveMinusOne) {
     HWND gone = Top("gone");
     DestroyWindow(gone);
     DialogRun run;
-    INT_PTR result = Run(run, [](DialogRun&) { pt::PressKey(VK_RETURN); }, gone);
+    INT_PTR result = Run(
+        run, [](DialogRun&) { pt::PressKey(VK_RETURN); }, gone);
     EXPECT_EQ(result, 1);
     pt::FailNext(platform::FailurePoint::DialogBox);
-    EXPECT_EQ(DialogBoxParamA(TestInstance(), MAKEINTRESOURCEA(12001), owner, TestDialogProc, 0), -1);
-    EXPECT_EQ(DialogBoxParamA(TestInstance(), MAKEINTRESOURCEA(12002), owner, TestDialogProc, 0), -1);
+    EXPECT_EQ(DialogBoxParamA(TestInstance(), MAKEINTRESOURCEA(12001), owner, TestDialogProc, 0),
+              -1);
+    EXPECT_EQ(DialogBoxParamA(TestInstance(), MAKEINTRESOURCEA(12002), owner, TestDialogProc, 0),
+              -1);
 }
 
 TEST_F(Dialogs, BlankTemplateGivesA400By200ClientTitledByNobody) {

@@ -19,7 +19,8 @@ protected:
     std::vector<std::pair<HWND, UINT>> FocusMessages() {
         std::vector<std::pair<HWND, UINT>> out;
         for (const auto& m : pt::MessageLog())
-            if (m.message == WM_SETFOCUS || m.message == WM_KILLFOCUS) out.emplace_back(m.hwnd, m.message);
+            if (m.message == WM_SETFOCUS || m.message == WM_KILLFOCUS)
+                out.emplace_back(m.hwnd, m.message);
         return out;
     }
 
@@ -139,8 +140,8 @@ TEST_F(Focus, ClickOnAnInactiveWindowActivatesIt) {
     pt::ReleaseButton(p.x, p.y);
     Pump();
     EXPECT_EQ(GetActiveWindow(), main);
-    std::vector<UINT> got = pt::LoggedMessages(nullptr, {WM_NCHITTEST, WM_MOUSEACTIVATE, WM_SETCURSOR,
-                                                         WM_LBUTTONDOWN});
+    std::vector<UINT> got =
+        pt::LoggedMessages(nullptr, {WM_NCHITTEST, WM_MOUSEACTIVATE, WM_SETCURSOR, WM_LBUTTONDOWN});
     ASSERT_GE(got.size(), 3u);
     EXPECT_EQ(got[0], static_cast<UINT>(WM_NCHITTEST));
     EXPECT_EQ(got[1], static_cast<UINT>(WM_MOUSEACTIVATE));

@@ -36,8 +36,8 @@ protected:
     HWND plain = nullptr;
 };
 
-const std::vector<UINT> kButtons = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                                    WM_RBUTTONDOWN, WM_RBUTTONUP};
+const std::vector<UINT> kButtons = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                    WM_RBUTTONUP};
 
 TEST_F(Input, MouseMessagesCarryClientCoordinatesAndButtonState) {
     POINT p = Screen(canvas, 30, 40);

@@ -26,6 +26,10 @@ protected:
         MSG msg;
         for (int guard = 0; guard < 100; ++guard) {
             if (!PeekMessageA(&msg, filter, min, max, PM_REMOVE)) break;
+            if (msg.message == WM_PAINT) {
+                ValidateRect(msg.hwnd, nullptr); // uncovered areas: not what these tests look at
+                continue;
+            }
             out.emplace_back(msg.hwnd, msg.message);
             if (msg.message == WM_QUIT) break;
         }
@@ -46,39 +50,53 @@ struct QueueScenario {
 TEST_F(MessageQueue, ScenariosDeliverInWin32Order) {
     const UINT A = WM_USER + 1, B = WM_USER + 2;
     std::vector<QueueScenario> scenarios = {
-        {"posted in order", [&](HWND m, HWND c) {
+        {"posted in order",
+         [&](HWND m, HWND c) {
              PostMessageA(m, A, 0, 0);
              PostMessageA(c, B, 0, 0);
              PostMessageA(m, A, 0, 0);
-         }, {A, B, A}},
-        {"posted before earlier input", [&](HWND m, HWND) {
+         },
+         {A, B, A}},
+        {"posted before earlier input",
+         [&](HWND m, HWND) {
              pt::MoveMouse(50, 60);
              PostMessageA(m, A, 0, 0);
-         }, {A, WM_MOUSEMOVE}},
-        {"quit after posted, before input", [&](HWND m, HWND) {
+         },
+         {A, WM_MOUSEMOVE}},
+        {"quit after posted, before input",
+         [&](HWND m, HWND) {
              pt::MoveMouse(50, 60);
              PostQuitMessage(3);
              PostMessageA(m, A, 0, 0);
-         }, {A, WM_QUIT}},
-        {"timer only when nothing else waits", [&](HWND m, HWND) {
+         },
+         {A, WM_QUIT}},
+        {"timer only when nothing else waits",
+         [&](HWND m, HWND) {
              SetTimer(m, 5, 10, nullptr);
              platform::ClockAdvance(20);
              PostMessageA(m, A, 0, 0);
              pt::MoveMouse(50, 60);
-         }, {A, WM_MOUSEMOVE, WM_TIMER}},
-        {"one WM_TIMER however late the timer is", [&](HWND m, HWND) {
+         },
+         {A, WM_MOUSEMOVE, WM_TIMER}},
+        {"one WM_TIMER however late the timer is",
+         [&](HWND m, HWND) {
              SetTimer(m, 5, 10, nullptr);
              platform::ClockAdvance(1000);
-         }, {WM_TIMER}},
-        {"input in arrival order", [&](HWND, HWND) {
+         },
+         {WM_TIMER}},
+        {"input in arrival order",
+         [&](HWND, HWND) {
              pt::KeyDown('A');
              pt::MoveMouse(50, 60);
              pt::KeyUp('A');
-         }, {WM_KEYDOWN, WM_MOUSEMOVE, WM_KEYUP}},
-        {"a desktop close request waits for the queue", [&](HWND m, HWND) {
+         },
+         {WM_KEYDOWN, WM_MOUSEMOVE, WM_KEYUP}},
+        {"a desktop close request waits for the queue",
+         [&](HWND m, HWND) {
              platform::InputCloseRequest(m);
              PostMessageA(m, A, 0, 0);
-         }, {WM_CLOSE, A}},
+         },
+         {WM_CLOSE, A}},
     };
     for (const QueueScenario& s : scenarios) {
         SCOPED_TRACE(s.name);

@@ -65,7 +65,9 @@ TEST_F(Timers, TimersDieWithTheirWindowAndFailureIsReported) {
 }
 
 int procTicks = 0;
-void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { ++procTicks; }
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) {
+    ++procTicks;
+}
 
 TEST_F(Timers, TimerProcedureIsCalledOnlyWhenItIsTheTimersOwn) {
     UINT_PTR id = SetTimer(nullptr, 0, 20, CountTick);

@@ -8,8 +8,12 @@ namespace {
 
 class WindowGeometry : public WmTest {};
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 TEST_F(WindowGeometry, NonClientAreaFollowsTheStyle) {
     struct Case {
@@ -83,7 +87,8 @@ TEST_F(WindowGeometry, WindowPosChangingMayChangeTheRequestAndChangedBecomesMove
     EXPECT_EQ(Width(r), 120);
     std::vector<UINT> got =
         pt::LoggedMessages(bar, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE});
-    EXPECT_EQ(got, (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+    EXPECT_EQ(got,
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
     for (const auto& m : pt::MessageLog())
         if (m.message == WM_SIZE) {
             EXPECT_EQ(LOWORD(m.lParam), 120);

@@ -26,12 +26,12 @@ TEST_F(WindowLifecycle, CreationSendsWin32sMessagesInOrderBeforeReturning) {
     std::vector<UINT> all = LoggedMessages(top);
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.front(), static_cast<UINT>(WM_GETMINMAXINFO));
-    std::vector<UINT> got = Only(all, {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE,
-                                       WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
-                                       WM_ACTIVATE, WM_SETFOCUS});
-    std::vector<UINT> expected = {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE,
-                                  WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
-                                  WM_ACTIVATE, WM_SETFOCUS};
+    std::vector<UINT> got =
+        Only(all, {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
+                   WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS});
+    std::vector<UINT> expected = {
+        WM_NCCREATE,   WM_NCCALCSIZE,        WM_CREATE,           WM_SIZE,     WM_MOVE,
+        WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS};
     EXPECT_EQ(got, expected);
     EXPECT_EQ(GetActiveWindow(), top);
     EXPECT_EQ(GetFocus(), top);
@@ -44,9 +44,9 @@ TEST_F(WindowLifecycle, ChildCreationHasNoMinMaxQueryNorActivation) {
     HWND top = Top();
     StartMessageLog();
     HWND child = Child(top, 7, {10, 10, 60, 40});
-    std::vector<UINT> got = Only(LoggedMessages(child),
-                                 {WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE,
-                                  WM_SHOWWINDOW, WM_ACTIVATE});
+    std::vector<UINT> got =
+        Only(LoggedMessages(child), {WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE,
+                                     WM_SHOWWINDOW, WM_ACTIVATE});
     EXPECT_EQ(got, (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
     EXPECT_EQ(GetDlgCtrlID(child), 7);
     EXPECT_EQ(GetDlgItem(top, 7), child);
@@ -85,9 +85,9 @@ TEST_F(WindowLifecycle, DestructionHidesThenOwnedFirstThenDestroyTopDownNcDestro
             (m.message == WM_WINDOWPOSCHANGED && m.hwnd == owner))
             order.emplace_back(m.hwnd, m.message);
     std::vector<std::pair<HWND, UINT>> expected = {
-        {owner, WM_WINDOWPOSCHANGED}, {owned, WM_DESTROY},    {owned, WM_NCDESTROY},
-        {owner, WM_DESTROY},          {child, WM_DESTROY},     {grandChild, WM_DESTROY},
-        {grandChild, WM_NCDESTROY},   {child, WM_NCDESTROY},   {owner, WM_NCDESTROY}};
+        {owner, WM_WINDOWPOSCHANGED}, {owned, WM_DESTROY},   {owned, WM_NCDESTROY},
+        {owner, WM_DESTROY},          {child, WM_DESTROY},   {grandChild, WM_DESTROY},
+        {grandChild, WM_NCDESTROY},   {child, WM_NCDESTROY}, {owner, WM_NCDESTROY}};
     EXPECT_EQ(order, expected);
     for (HWND h : {owner, owned, child, grandChild}) EXPECT_FALSE(IsWindow(h));
     RECT r{1, 2, 3, 4};

@@ -44,7 +44,9 @@ inline LRESULT CALLBACK TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-inline HINSTANCE TestInstance() { return reinterpret_cast<HINSTANCE>(0x400000); }
+inline HINSTANCE TestInstance() {
+    return reinterpret_cast<HINSTANCE>(0x400000);
+}
 
 class WmTest : public ::testing::Test {
 protected:
@@ -73,10 +75,9 @@ protected:
     }
     static HWND Child(HWND parent, int id, RECT r, DWORD style = WS_CHILD | WS_VISIBLE,
                       const char* cls = "TestWindow") {
-        return CreateWindowExA(0, cls, "", style, r.left, r.top, r.right - r.left,
-                               r.bottom - r.top, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), TestInstance(),
-                               nullptr);
+        return CreateWindowExA(0, cls, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                               parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               TestInstance(), nullptr);
     }
     // The screen point of a client point of a window.
     static POINT Screen(HWND hwnd, int x, int y) {
