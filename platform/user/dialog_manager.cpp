@@ -115,6 +115,16 @@ LRESULT DefaultDialogMessage(Window* d, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETFOCUS:
         RestoreFocus(d);
         return 0;
+    case WM_ERASEBKGND: {
+        // The dialog's background is the brush its WM_CTLCOLORDLG answers.
+        auto brush = reinterpret_cast<HBRUSH>(
+            SendTo(d, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(d->handle)));
+        if (brush == nullptr || !IsAlive(d)) return 0;
+        RECT r;
+        GetClientRect(d->handle, &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+        return 1;
+    }
     case WM_SHOWWINDOW:
         if (!wParam) SaveFocus(d);
         return DefaultWindowMessage(d, message, wParam, lParam);
@@ -222,6 +232,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     if (Window* owner = LookupWindow(d->dialog->disabledOwner)) EnableWindow(owner->handle, TRUE);
     d->dialog->disabledOwner = nullptr;
     if (IsAlive(d)) ShowWindow(dialog, SW_HIDE);
+    // Wakes the dialog's loop if it is waiting for a message.
+    PostMessageA(dialog, WM_NULL, 0, 0);
     return TRUE;
 }
 

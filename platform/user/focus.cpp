@@ -155,7 +155,8 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
-    return SetActiveWindow(hwnd) != nullptr || GetActiveWindow() == hwnd;
+    Window* w = LookupWindow(hwnd);
+    return w && ActivateTopLevel(w, ActivationSource::Program);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {

@@ -299,7 +299,9 @@ bool DescribeMessageBox(HWND hwnd, MessageBoxContent* content) {
 
 void EndMessageBox(HWND hwnd, int answer) {
     MessageBoxContent unused;
-    if (DescribeMessageBox(hwnd, &unused)) Answer(*BoxOf(hwnd), answer);
+    if (!DescribeMessageBox(hwnd, &unused)) return;
+    Answer(*BoxOf(hwnd), answer);
+    PostMessageA(hwnd, WM_NULL, 0, 0); // wakes the box's loop if it waits
 }
 
 void RegisterMessageBoxClass() {

@@ -202,16 +202,23 @@ void InvalidateWhole(Window* w) {
     for (Window* c : w->children) InvalidateWhole(c);
 }
 
+namespace {
+
+// Parents before children, siblings in creation order; no allocation (every scan asks).
+Window* FirstToPaint(Window* w) {
+    if (!(w->style & WS_VISIBLE)) return nullptr;
+    if (!w->update.IsEmpty() || w->ncPaintPending) return w;
+    for (Window* c : w->children)
+        if (Window* found = FirstToPaint(c)) return found;
+    return nullptr;
+}
+
+} // namespace
+
 Window* FindWindowToPaint(Window* filter) {
-    auto search = [](Window* root) -> Window* {
-        if (NeedsPaint(root)) return root;
-        for (Window* d : Descendants(root))
-            if (NeedsPaint(d)) return d;
-        return nullptr;
-    };
-    if (filter) return search(filter);
+    if (filter) return IsShown(filter) ? FirstToPaint(filter) : nullptr;
     for (Window* t : TopLevelWindows())
-        if (Window* w = search(t)) return w;
+        if (Window* w = FirstToPaint(t)) return w;
     return nullptr;
 }
 
@@ -241,21 +248,29 @@ Region VisibleRegion(Window* w, bool clientOnly) {
     Region r = Region::FromRect(area).Intersect(RECT{0, 0, surface->Width(), surface->Height()});
     for (Window* a = w->parent; a && !r.IsEmpty(); a = a->parent)
         r = r.Intersect(ToSurface(top, ClientRectOnScreen(a)));
+    if (r.IsEmpty()) return r;
+    // What covers it: later siblings (with WS_CLIPSIBLINGS, at each level) and children (with
+    // WS_CLIPCHILDREN), taken away in one step.
+    RECT bounds = r.Bounds();
+    std::vector<RowSpan> covered;
+    auto cover = [&](Window* x) {
+        if (!(x->style & WS_VISIBLE)) return;
+        RECT c = ToSurface(top, WindowRectOnScreen(x));
+        RECT cut;
+        if (!IntersectRect(&cut, &c, &bounds)) return;
+        for (LONG y = cut.top; y < cut.bottom; ++y) covered.push_back({y, cut.left, cut.right});
+    };
     for (Window* x = w; x->parent; x = x->parent) {
         if (!(x->style & WS_CLIPSIBLINGS)) continue;
         const auto& siblings = x->parent->children;
-        auto it = std::find(siblings.begin(), siblings.end(), x);
-        for (++it; it != siblings.end(); ++it)
-            if ((*it)->style & WS_VISIBLE)
-                r = Region::Combine(r, Region::FromRect(ToSurface(top, WindowRectOnScreen(*it))),
-                                    kRgnDiff);
+        for (auto it = std::find(siblings.begin(), siblings.end(), x) + 1; it != siblings.end();
+             ++it)
+            cover(*it);
     }
     if (w->style & WS_CLIPCHILDREN)
-        for (Window* c : w->children)
-            if (c->style & WS_VISIBLE)
-                r = Region::Combine(r, Region::FromRect(ToSurface(top, WindowRectOnScreen(c))),
-                                    kRgnDiff);
-    return r;
+        for (Window* c : w->children) cover(c);
+    if (covered.empty()) return r;
+    return Region::Combine(r, Region::FromSpans(std::move(covered)), kRgnDiff);
 }
 
 void PresentPendingDrawing() {

@@ -98,12 +98,12 @@ void HeadlessBackend::Present(HWND hwnd, const PixelView& buffer, const RECT* re
         c.top = std::max<LONG>(c.top, 0);
         c.right = std::min(c.right, static_cast<LONG>(std::min(buffer.width, r.shownWidth)));
         c.bottom = std::min(c.bottom, static_cast<LONG>(std::min(buffer.height, r.shownHeight)));
-        for (LONG y = c.top; y < c.bottom; ++y)
-            for (LONG x = c.left; x < c.right; ++x)
-                r.shown[static_cast<size_t>(y) * static_cast<size_t>(r.shownWidth) +
-                        static_cast<size_t>(x)] =
-                    buffer.pixels[static_cast<size_t>(y) * static_cast<size_t>(buffer.stride) +
-                                  static_cast<size_t>(x)];
+        for (LONG y = c.top; y < c.bottom; ++y) {
+            const std::uint32_t* from =
+                buffer.pixels + static_cast<size_t>(y) * static_cast<size_t>(buffer.stride);
+            std::copy(from + c.left, from + c.right,
+                      r.shown.begin() + static_cast<long>(y) * r.shownWidth + c.left);
+        }
     }
     ++r.presentCount;
 }

@@ -314,3 +314,35 @@ TEST_F(Dialogs, BlankTemplateGivesA400By200ClientTitledByNobody) {
 }
 
 } // namespace
+
+namespace {
+
+HBRUSH redBrush = nullptr;
+
+INT_PTR CALLBACK ColouredDialogProc(HWND h, UINT m, WPARAM, LPARAM) {
+    if (m == WM_CTLCOLORDLG) return reinterpret_cast<INT_PTR>(redBrush);
+    if (m == WM_INITDIALOG) return TRUE;
+    (void)h;
+    return FALSE;
+}
+
+TEST_F(Dialogs, BackgroundIsTheBrushOfCtlColorDlg) {
+    redBrush = CreateSolidBrush(RGB(255, 0, 0));
+    COLORREF seen = 0;
+    pt::SetDialogHook([&](HWND dialog, const std::string&) {
+        pt::SetPollHook([&, dialog](const platform::PollInfo&) {
+            if (seen != 0) return;
+            HDC dc = GetDC(dialog);
+            seen = GetPixel(dc, 200, 100);
+            ReleaseDC(dialog, dc);
+            EndDialog(dialog, 9);
+        });
+    });
+    EXPECT_EQ(
+        DialogBoxParamA(TestInstance(), MAKEINTRESOURCEA(12001), owner, ColouredDialogProc, 0), 9);
+    pt::SetPollHook(nullptr);
+    EXPECT_EQ(seen, RGB(255, 0, 0));
+    DeleteObject(redBrush);
+}
+
+} // namespace
