@@ -1,8 +1,9 @@
 #include "engine/app_settings.h"
 
 #include "base/line_list.h"
-#include "base/string_util.h"
-#include "base/text_file.h"
+#include "base/strings.h"
+#include "base/paths.h"
+#include "base/text_files.h"
 #include "engine/drawing_context.h"
 #include "engine/drawing_document.h"
 #include "engine/error_messages.h"

@@ -1,7 +1,8 @@
 #include "engine/drawing_document.h"
 
-#include "base/string_util.h"
-#include "base/text_file.h"
+#include "base/strings.h"
+#include "base/paths.h"
+#include "base/text_files.h"
 #include "engine/app_settings.h"
 #include "engine/editor_hooks.h"
 #include "engine/font_hooks.h"

@@ -1,6 +1,6 @@
 #include "engine/font_spec.h"
 
-#include "base/csv_field.h"
+#include "base/csv_fields.h"
 #include "engine/error_messages.h"
 
 #include <algorithm>
@@ -20,10 +20,10 @@ int ParseFontSpec(FontSpec* spec, const char* text) {
     std::memset(spec, 0, sizeof(FontSpec));
     if (!text) return 0;
     CsvField fields[kFontSpecFields];
-    int count = SplitCsvFields(text, fields, kFontSpecFields);
+    const std::int16_t count = SplitCsvFields(text, fields, kFontSpecFields);
     // The name may be a file name as long as the record holds; the numbers are short.
     char name[sizeof spec->fileName];
-    if (GetCsvField(text, fields, count, 0, name, sizeof name) == 0) {
+    if (GetCsvField(text, fields, count, 0, name, static_cast<std::int16_t>(sizeof name)) == 0) {
         if (GetFileType(name) == kFileTypeQof) {
             spec->kind = FontKindQof;
             std::snprintf(spec->fileName, sizeof spec->fileName, "%s", name);
@@ -33,13 +33,13 @@ int ParseFontSpec(FontSpec* spec, const char* text) {
         }
     }
     char field[kFieldLength + 1];
-    if (GetCsvField(text, fields, count, 1, field, sizeof field) == 0)
+    if (GetCsvField(text, fields, count, 1, field, static_cast<std::int16_t>(sizeof field)) == 0)
         spec->size = std::clamp(static_cast<float>(std::atof(field)), 1.0f, 1000.0f);
-    if (GetCsvField(text, fields, count, 2, field, sizeof field) == 0)
+    if (GetCsvField(text, fields, count, 2, field, static_cast<std::int16_t>(sizeof field)) == 0)
         spec->style = static_cast<std::int16_t>(std::atoi(field));
     CmykColor* colors[3] = {&spec->penColor, &spec->fillColor, &spec->fill2Color};
     for (int i = 0; i < 3; ++i)
-        if (GetCsvField(text, fields, count, 3 + i, field, sizeof field) == 0)
+        if (GetCsvField(text, fields, count, 3 + i, field, static_cast<std::int16_t>(sizeof field)) == 0)
             *colors[i] = static_cast<CmykColor>(std::strtoll(field, nullptr, 10));
     return 0;
 }

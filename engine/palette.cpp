@@ -1,7 +1,8 @@
 #include "engine/palette.h"
 
 #include "base/line_list.h"
-#include "base/text_file.h"
+#include "base/paths.h"
+#include "base/text_files.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_document.h"
 #include "engine/error_messages.h"

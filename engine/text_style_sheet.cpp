@@ -1,13 +1,15 @@
 #include "engine/text_style_sheet.h"
 
 #include "base/line_list.h"
-#include "base/text_file.h"
+#include "base/paths.h"
+#include "base/text_files.h"
 #include "engine/app_settings.h"
 #include "engine/error_messages.h"
 #include "engine/palette.h"
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <strings.h>
 
 namespace {

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ConversionCase {
     int c, m, y, k;
     int red, green, blue;
 };
+
+void PrintTo(const ConversionCase& t, std::ostream* os) {
+    *os << t.c << "_" << t.m << "_" << t.y << "_" << t.k;
+}
 
 class CmykConversion : public ::testing::TestWithParam<ConversionCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 
 namespace {
@@ -174,6 +176,8 @@ struct SnapCase {
     float x;
     float expected;
 };
+
+void PrintTo(const SnapCase& t, std::ostream* os) { *os << t.spacing << "_" << t.x; }
 
 class GridSnapping : public ::testing::TestWithParam<SnapCase> {};
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -158,17 +157,17 @@ TEST_F(DrawingDocumentTest, LocateFileSearchOrder) {
     EXPECT_EQ(std::string(folder), base + "\\DRAWINGS");
     EXPECT_STREQ(name, "ONE.QEK");
     // A bare name: the current folder first, then DRAWINGS, then the base.
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(folder_.File("here").c_str()), 0);
+    char cwd[260];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof cwd, cwd), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA((base + "\\here").c_str()));
     std::snprintf(path, sizeof path, "TWO.QEK");
     ASSERT_EQ(LocateFile(path, folder, name, base.c_str(), "DRAWINGS"), 0);
     EXPECT_STREQ(path, "TWO.QEK");
-    ASSERT_EQ(chdir("/"), 0);
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
     std::snprintf(path, sizeof path, "TWO.QEK");
     ASSERT_EQ(LocateFile(path, folder, name, base.c_str(), "DRAWINGS"), 0);
     EXPECT_EQ(std::string(path), base + "\\TWO.QEK");
-    ASSERT_EQ(chdir(cwd), 0);
+    ASSERT_TRUE(SetCurrentDirectoryA(cwd));
     // Not found and bad arguments.
     std::snprintf(path, sizeof path, "NONE.QEK");
     EXPECT_EQ(LocateFile(path, folder, name, base.c_str(), "DRAWINGS"), 2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace {
@@ -43,6 +45,8 @@ struct FileTypeCase {
     const char* name;
     std::uint32_t type;
 };
+
+void PrintTo(const FileTypeCase& t, std::ostream* os) { *os << (t.name ? t.name : "null"); }
 
 class FileTypes : public ::testing::TestWithParam<FileTypeCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 
 namespace {
@@ -99,6 +101,8 @@ struct BandCase {
     int firstX, firstY; // a pixel of the first band
     int lastX, lastY;   // a pixel of the last band
 };
+
+void PrintTo(const BandCase& t, std::ostream* os) { *os << "angle" << t.angle; }
 
 class GradientBands : public ::testing::TestWithParam<BandCase> {};
 

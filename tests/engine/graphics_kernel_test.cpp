@@ -63,7 +63,7 @@ TEST(GraphicsKernel, Angles) {
     EXPECT_EQ(GetLineAngle(0, 0, 10, 0), 0);
     EXPECT_EQ(GetLineAngle(0, 0, -10, 0), 180);
     EXPECT_EQ(GetLineAngle(0, 0, 0, -10), 90);
-    EXPECT_EQ(GetLineAngle(0, 0, 0, 10), 90); // vertical lines are 90 whichever way
+    EXPECT_EQ(GetLineAngle(0, 0, 0, 10), 270); // straight down on the device
     EXPECT_EQ(GetLineAngle(0, 0, -10, -10), 135);
     EXPECT_EQ(GetLineAngle(0, 0, 10, 10), 315);
     EXPECT_EQ(GetLineAngle(0, 0, 1000, -577), 30);

@@ -129,7 +129,9 @@ TEST(Palette, MonochromePaletteShipsWithTheProgram) {
     EXPECT_EQ(palette.entries[255], MakeCmyk(0, 0, 0, 100));
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(palette.entries[i] & 0x00FFFFFFu, 0u) << i;
-        if (i > 0) EXPECT_GE(GetCmykBlack(palette.entries[i]), GetCmykBlack(palette.entries[i - 1]));
+        if (i > 0) {
+            EXPECT_GE(GetCmykBlack(palette.entries[i]), GetCmykBlack(palette.entries[i - 1]));
+        }
     }
     EXPECT_STRNE(palette.desc1, "");
 }
