@@ -81,7 +81,8 @@ void BM_GradientFill(benchmark::State& state) {
     a.gradientSteps = 20;
     a.fill2Color = 0x00646464;
     SetGxAttributes(&a);
-    for (auto _ : state) RenderRectPath(surface.Context(), RenderGradient, 0, 0, kWidth - 1, kHeight - 1);
+    for (auto _ : state)
+        RenderRectPath(surface.Context(), RenderGradient, 0, 0, kWidth - 1, kHeight - 1);
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(state.range(0) == 0 ? "linear" : state.range(0) == 1 ? "elliptic" : "conical");
 }
@@ -97,7 +98,8 @@ void BM_LoadDrawing(benchmark::State& state) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fputs(";EOH\r\n", file);
     for (int i = 0; i < 99999; ++i)
-        std::fprintf(file, i % 7 == 0 ? "SS\r\n" : "RE %d,%d,%d,%d,0\r\n", i, i + 10, i + 500, i + 250);
+        std::fprintf(file, i % 7 == 0 ? "SS\r\n" : "RE %d,%d,%d,%d,0\r\n", i, i + 10, i + 500,
+                     i + 250);
     std::fclose(file);
     std::string dos = std::string("C:") + folder;
     for (char& c : dos)

@@ -1,8 +1,8 @@
 #include "engine/app_settings.h"
 
 #include "base/line_list.h"
-#include "base/strings.h"
 #include "base/paths.h"
+#include "base/strings.h"
 #include "base/text_files.h"
 #include "engine/drawing_context.h"
 #include "engine/drawing_document.h"
@@ -19,7 +19,7 @@
 namespace {
 
 void CopyField(char* out, std::size_t size, const char* text) {
-    std::snprintf(out, size, "%s", text ? text : "");
+    CopyString(out, text ? text : "", static_cast<std::int16_t>(size - 1));
 }
 
 void BuildTables(AppSettings* s) {
@@ -68,6 +68,12 @@ void JoinSubfolder(const char* folder, const char* subfolder, char* out) {
     CopyField(a, sizeof a, folder);
     CopyField(b, sizeof b, subfolder);
     JoinPath(a, b, out);
+}
+
+// "<exe name>.INI" into a 260-byte buffer; false when it does not fit.
+bool IniFileName(const AppSettings* s, char* out) {
+    const int n = std::snprintf(out, 260, "%s.INI", s->exeName);
+    return n > 0 && n < 260;
 }
 
 bool StartsWith(const char* text, const char* key) {
@@ -154,7 +160,8 @@ int InitSettings(HINSTANCE instance, const char* title, std::uint32_t redrawFlag
 
 void GetSettingsFilePath(char* out, std::size_t size) {
     const AppSettings* s = GetSettings();
-    std::snprintf(out, size, "%s\\%s.INI", s->programFolder, s->exeName);
+    const int n = std::snprintf(out, size, "%s\\%s.INI", s->programFolder, s->exeName);
+    if (n < 0 || static_cast<std::size_t>(n) >= size) out[0] = '\0';
 }
 
 void ApplySettingsLine(AppSettings* s, const char* line) {
@@ -171,13 +178,25 @@ void ApplySettingsLine(AppSettings* s, const char* line) {
         s->orientation = static_cast<std::int16_t>(orientation);
     } else if (StartsWith(line, "GxSet=")) {
         GxAttributes& a = s->defaultAttributes;
-        int v[15] = {a.renderType,      0, 0, 0, a.lineStyle, a.lineWidth, a.bezier, a.fillMode,
-                     a.freehandSpacing, a.gradientType, a.gradientSteps, a.gradientXOffset,
-                     a.gradientYOffset, a.gradientAngle, a.gradientParameter};
+        int v[15] = {a.renderType,
+                     0,
+                     0,
+                     0,
+                     a.lineStyle,
+                     a.lineWidth,
+                     a.bezier,
+                     a.fillMode,
+                     a.freehandSpacing,
+                     a.gradientType,
+                     a.gradientSteps,
+                     a.gradientXOffset,
+                     a.gradientYOffset,
+                     a.gradientAngle,
+                     a.gradientParameter};
         long long pen = a.penColor, fill = a.fillColor, fill2 = a.fill2Color;
         std::sscanf(line + 6, "%d,%lld,%lld,%lld,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &pen,
-                    &fill, &fill2, &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
-                    &v[12], &v[13], &v[14]);
+                    &fill, &fill2, &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
+                    &v[13], &v[14]);
         a.renderType = static_cast<std::int16_t>(v[0]);
         a.penColor = static_cast<CmykColor>(pen);
         a.fillColor = static_cast<CmykColor>(fill);
@@ -219,8 +238,7 @@ int LoadSettings() {
     char folder[260], name[260];
     AppSettings* s = GetSettings();
     CopyField(folder, sizeof folder, s->programFolder);
-    std::snprintf(name, sizeof name, "%s.INI", s->exeName);
-    if (LoadLineList(folder, name, &lines, 255, 0) == -1) {
+    if (!IniFileName(s, name) || LoadLineList(folder, name, &lines, 255, 0) == -1) {
         FreeLineList(&lines);
         return ErrorOpen;
     }
@@ -249,9 +267,9 @@ void FormatSettingsLines(const AppSettings* s, void (*add)(void* user, const cha
     std::snprintf(line, sizeof line, "GxSet=%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d",
                   a.renderType, static_cast<std::int32_t>(a.penColor),
                   static_cast<std::int32_t>(a.fillColor), static_cast<std::int32_t>(a.fill2Color),
-                  a.lineStyle, a.lineWidth, a.bezier, a.fillMode, a.freehandSpacing,
-                  a.gradientType, a.gradientSteps, a.gradientXOffset, a.gradientYOffset,
-                  a.gradientAngle, a.gradientParameter);
+                  a.lineStyle, a.lineWidth, a.bezier, a.fillMode, a.freehandSpacing, a.gradientType,
+                  a.gradientSteps, a.gradientXOffset, a.gradientYOffset, a.gradientAngle,
+                  a.gradientParameter);
     add(user, line);
     std::snprintf(line, sizeof line, "Palette=%s", s->paletteFile);
     add(user, line);
@@ -263,8 +281,7 @@ void FormatSettingsLines(const AppSettings* s, void (*add)(void* user, const cha
     add(user, line);
     for (int i = 1; i <= 4; ++i) {
         const ToolWindowRect& r = s->toolWindowRects[i];
-        std::snprintf(line, sizeof line, "TBox%d=%d,%d,%d,%d", i, r.left, r.top, r.width,
-                      r.height);
+        std::snprintf(line, sizeof line, "TBox%d=%d,%d,%d,%d", i, r.left, r.top, r.width, r.height);
         add(user, line);
     }
     for (int i = 0; i < kRecentFiles; ++i) {
@@ -296,8 +313,7 @@ int WriteSettingsFile() {
     FormatSettingsLines(s, AddToSink, &sink);
     char folder[260], name[260];
     CopyField(folder, sizeof folder, s->programFolder);
-    std::snprintf(name, sizeof name, "%s.INI", s->exeName);
-    int result = sink.ok ? SaveLineList(folder, name, sink.list) : -1;
+    int result = sink.ok && IniFileName(s, name) ? SaveLineList(folder, name, sink.list) : -1;
     FreeLineList(&sink.list);
     return result;
 }
@@ -360,7 +376,9 @@ int RequestRedraw(std::uint32_t bits) {
     return 0;
 }
 
-int GetProgramVersion() { return 0x0500; }
+int GetProgramVersion() {
+    return 0x0500;
+}
 
 bool ResolveStartupPath(const char* path, char* out, std::size_t size) {
     if (!out || size == 0) return false;

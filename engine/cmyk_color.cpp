@@ -7,7 +7,9 @@ CmykColor MakeCmyk(int c, int m, int y, int k) {
            (static_cast<CmykColor>(y & 0xFF) << 16) | (static_cast<CmykColor>(k & 0xFF) << 24);
 }
 
-CmykColor MakeCmy(int c, int m, int y) { return MakeCmyk(c, m, y, 0); }
+CmykColor MakeCmy(int c, int m, int y) {
+    return MakeCmyk(c, m, y, 0);
+}
 
 namespace {
 

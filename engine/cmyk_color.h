@@ -9,10 +9,18 @@ using CmykColor = std::uint32_t;
 CmykColor MakeCmyk(int c, int m, int y, int k);
 CmykColor MakeCmy(int c, int m, int y);
 
-inline int GetCmykCyan(CmykColor color) { return static_cast<int>(color & 0xFF); }
-inline int GetCmykMagenta(CmykColor color) { return static_cast<int>((color >> 8) & 0xFF); }
-inline int GetCmykYellow(CmykColor color) { return static_cast<int>((color >> 16) & 0xFF); }
-inline int GetCmykBlack(CmykColor color) { return static_cast<int>((color >> 24) & 0xFF); }
+inline int GetCmykCyan(CmykColor color) {
+    return static_cast<int>(color & 0xFF);
+}
+inline int GetCmykMagenta(CmykColor color) {
+    return static_cast<int>((color >> 8) & 0xFF);
+}
+inline int GetCmykYellow(CmykColor color) {
+    return static_cast<int>((color >> 16) & 0xFF);
+}
+inline int GetCmykBlack(CmykColor color) {
+    return static_cast<int>((color >> 24) & 0xFF);
+}
 
 // One RGB channel 0..255 of a colour.
 int CmykToRed(CmykColor color);

@@ -227,8 +227,12 @@ void ApplyRotate(DrawingContext* context, float degrees) {
         NormalizeAngle(s->rotation + RoundToShort(std::clamp(degrees, -32000.0f, 32000.0f))));
 }
 
-void ToggleInvertX(DrawingContext* context) { context->state.mirror ^= 1; }
-void ToggleInvertY(DrawingContext* context) { context->state.mirror ^= 2; }
+void ToggleInvertX(DrawingContext* context) {
+    context->state.mirror ^= 1;
+}
+void ToggleInvertY(DrawingContext* context) {
+    context->state.mirror ^= 2;
+}
 
 void ApplyFrame(DrawingContext* context, float width, float height, int stateDepth,
                 bool executing) {

@@ -40,7 +40,6 @@ void ToggleInvertX(DrawingContext* context);
 void ToggleInvertY(DrawingContext* context);
 // Sets the frame; a top-level object (stateDepth at most 2) of a window run that draws
 // (executing) shows its control polygon.
-void ApplyFrame(DrawingContext* context, float width, float height, int stateDepth,
-                bool executing);
+void ApplyFrame(DrawingContext* context, float width, float height, int stateDepth, bool executing);
 // Fits the box (x0, y0)-(x1, y1) into the current frame.
 void ApplyBoundingBox(DrawingContext* context, float x0, float y0, float x1, float y1);

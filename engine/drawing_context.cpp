@@ -101,8 +101,8 @@ void RestoreGraphicsState(DrawingContext* context, GraphicsStateStack* stack) {
         }
     }
     SetGxAttributes(&state.attributes);
-    const RECT clip{state.attributes.clipLeft, state.attributes.clipTop,
-                    state.attributes.clipRight, state.attributes.clipBottom};
+    const RECT clip{state.attributes.clipLeft, state.attributes.clipTop, state.attributes.clipRight,
+                    state.attributes.clipBottom};
     SetClipMode(&clip, 1);
     if (before >= 2 && context->deviceContext) RestoreDC(context->deviceContext, -1);
 }

@@ -1,7 +1,7 @@
 #include "engine/drawing_document.h"
 
-#include "base/strings.h"
 #include "base/paths.h"
+#include "base/strings.h"
 #include "base/text_files.h"
 #include "engine/app_settings.h"
 #include "engine/editor_hooks.h"
@@ -29,9 +29,13 @@ Document& TheDocument() {
 
 alignas(8) unsigned char selectionPoints[kSelectionPointBytes];
 
-void CopyField(char* out, const char* text) { std::snprintf(out, 260, "%s", text ? text : ""); }
+void CopyField(char* out, const char* text) {
+    CopyString(out, text ? text : "", 259);
+}
 
-bool Readable(const char* path) { return path[0] != '\0' && _access(path, 4) == 0; }
+bool Readable(const char* path) {
+    return path[0] != '\0' && _access(path, 4) == 0;
+}
 
 bool JoinThree(const char* a, const char* b, const char* c, char* out) {
     char first[260], second[260], middle[260], last[260];
@@ -51,23 +55,28 @@ bool JoinTwo(const char* a, const char* b, char* out) {
 
 } // namespace
 
-DrawingContext* GetDrawingDocument() { return &TheDocument().context; }
+DrawingContext* GetDrawingDocument() {
+    return &TheDocument().context;
+}
 
 void LinkSelectionRecord(SelectionRecord* record) {
     TheDocument().selectionRecord = record;
     TheDocument().context.selectionRecord = record;
 }
 
-SelectionRecord* GetSelectionRecord() { return TheDocument().selectionRecord; }
+SelectionRecord* GetSelectionRecord() {
+    return TheDocument().selectionRecord;
+}
 
-void* GetSelectionPoints() { return selectionPoints; }
+void* GetSelectionPoints() {
+    return selectionPoints;
+}
 
 int LocateFile(char* path, char* folder, char* name, const char* base, const char* subfolder) {
     if (!folder || !name) return 1;
     folder[0] = '\0';
     name[0] = '\0';
-    if (!path || path[0] == '\0' || !base || base[0] == '\0' || !subfolder ||
-        subfolder[0] == '\0')
+    if (!path || path[0] == '\0' || !base || base[0] == '\0' || !subfolder || subfolder[0] == '\0')
         return 1;
     char givenFolder[260], givenName[260];
     char pathCopy[260];
@@ -189,10 +198,10 @@ int ReadDrawingDescription(const char* folder, const char* name, char* desc1, ch
             break;
         if (!target) continue;
         char value[64];
-        std::snprintf(value, sizeof value, "%s", text + 7);
+        CopyString(value, text + 7, 63);
         const char* start = value;
         while (*start == ' ') ++start;
-        std::snprintf(target, 64, "%s", start);
+        CopyString(target, start, 63);
     }
     std::fclose(file);
     return 0;

@@ -3,7 +3,9 @@
 #include "engine/app_settings.h"
 #include "platform/win32.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -89,12 +91,18 @@ void FormatErrorText(char* out, std::size_t size, const char* text, int code) {
 }
 
 int ShowError(const char* text, int code) {
-    // The caller's text may be a whole line or path; the box text grows to hold it.
+    // The caller's text may be a whole line or path: the box text grows to hold it, and is cut
+    // to the fixed buffer only when no memory is left.
+    char fixed[512];
     std::size_t size = (text ? std::strlen(text) : 0) + 64;
-    char* box = new char[size];
+    char* box = size > sizeof fixed ? static_cast<char*>(std::malloc(size)) : nullptr;
+    if (!box) {
+        box = fixed;
+        size = std::min(size, sizeof fixed);
+    }
     FormatErrorText(box, size, text, code);
     int result = MessageBoxA(nullptr, box, GetSettings()->title, MB_TASKMODAL | MB_ICONERROR);
-    delete[] box;
+    if (box != fixed) std::free(box);
     return result;
 }
 

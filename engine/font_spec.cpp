@@ -1,6 +1,7 @@
 #include "engine/font_spec.h"
 
 #include "base/csv_fields.h"
+#include "base/strings.h"
 #include "engine/error_messages.h"
 
 #include <algorithm>
@@ -26,10 +27,10 @@ int ParseFontSpec(FontSpec* spec, const char* text) {
     if (GetCsvField(text, fields, count, 0, name, static_cast<std::int16_t>(sizeof name)) == 0) {
         if (GetFileType(name) == kFileTypeQof) {
             spec->kind = FontKindQof;
-            std::snprintf(spec->fileName, sizeof spec->fileName, "%s", name);
+            CopyString(spec->fileName, name, sizeof spec->fileName - 1);
         } else {
             spec->kind = FontKindTrueType;
-            std::snprintf(spec->faceName, sizeof spec->faceName, "%s", name);
+            CopyString(spec->faceName, name, sizeof spec->faceName - 1);
         }
     }
     char field[kFieldLength + 1];
@@ -39,7 +40,8 @@ int ParseFontSpec(FontSpec* spec, const char* text) {
         spec->style = static_cast<std::int16_t>(std::atoi(field));
     CmykColor* colors[3] = {&spec->penColor, &spec->fillColor, &spec->fill2Color};
     for (int i = 0; i < 3; ++i)
-        if (GetCsvField(text, fields, count, 3 + i, field, static_cast<std::int16_t>(sizeof field)) == 0)
+        if (GetCsvField(text, fields, count, 3 + i, field,
+                        static_cast<std::int16_t>(sizeof field)) == 0)
             *colors[i] = static_cast<CmykColor>(std::strtoll(field, nullptr, 10));
     return 0;
 }
@@ -49,10 +51,9 @@ int FormatFontSpec(const FontSpec* spec, char* out, std::size_t size, const char
     out[0] = '\0';
     if (!spec) return 0;
     const char* name = spec->kind == FontKindQof ? spec->fileName : spec->faceName;
-    std::snprintf(out, size, "%s\"%s\",%.1f,%d,%d,%d,%d", key ? key : "", name,
-                  static_cast<double>(spec->size), spec->style,
-                  static_cast<std::int32_t>(spec->penColor),
-                  static_cast<std::int32_t>(spec->fillColor),
-                  static_cast<std::int32_t>(spec->fill2Color));
+    std::snprintf(
+        out, size, "%s\"%s\",%.1f,%d,%d,%d,%d", key ? key : "", name,
+        static_cast<double>(spec->size), spec->style, static_cast<std::int32_t>(spec->penColor),
+        static_cast<std::int32_t>(spec->fillColor), static_cast<std::int32_t>(spec->fill2Color));
     return 0;
 }

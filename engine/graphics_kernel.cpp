@@ -49,7 +49,9 @@ Kernel& TheKernel() {
     return kernel;
 }
 
-int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+int Clamp(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
 
 bool IsWindowOutput(const DrawingContext* context) {
     return (context->outputKind & (kOutputWindow | kOutputPlainWindow)) != 0;
@@ -71,8 +73,12 @@ void SelectKernelClip(DrawingContext* context) {
     DeleteObject(region);
 }
 
-const float* SinTable() { return GetSettings()->sinTable; }
-const float* CosTable() { return GetSettings()->cosTable; }
+const float* SinTable() {
+    return GetSettings()->sinTable;
+}
+const float* CosTable() {
+    return GetSettings()->cosTable;
+}
 
 // Builds the contours with their closing points into the scratch arrays.
 void BuildRenderPolygons(Kernel& k) {
@@ -113,7 +119,9 @@ void ContourUnionBox(const Kernel& k, int* xmin, int* ymin, int* xmax, int* ymax
     }
 }
 
-int Channel(COLORREF rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+int Channel(COLORREF rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xFF);
+}
 
 COLORREF StepColor(COLORREF from, COLORREF to, int i, int n) {
     COLORREF result = 0;
@@ -225,7 +233,9 @@ void FillConicalWedges(HDC dc, const Kernel& k, int n, int xmin, int ymin, int x
 
 } // namespace
 
-GxAttributes* GetGxAttributes() { return &TheKernel().attributes; }
+GxAttributes* GetGxAttributes() {
+    return &TheKernel().attributes;
+}
 
 void SetGxAttributes(const GxAttributes* in) {
     if (!in) return;
@@ -297,16 +307,27 @@ void SetGradientAngle(int angle) {
     TheKernel().attributes.gradientAngle = static_cast<std::int16_t>(Clamp(angle, 0, 360));
 }
 void SetGradientParameter(int parameter) {
-    TheKernel().attributes.gradientParameter =
-        static_cast<std::int16_t>(Clamp(parameter, 0, 100));
+    TheKernel().attributes.gradientParameter = static_cast<std::int16_t>(Clamp(parameter, 0, 100));
 }
-void SetXorMode(bool on) { TheKernel().rop2 = on ? R2_NOTXORPEN : R2_COPYPEN; }
+void SetXorMode(bool on) {
+    TheKernel().rop2 = on ? R2_NOTXORPEN : R2_COPYPEN;
+}
 
-COLORREF GetKernelPenRgb() { return TheKernel().penRgb; }
-COLORREF GetKernelFillRgb() { return TheKernel().fillRgb; }
-COLORREF GetKernelSecondFillRgb() { return TheKernel().fill2Rgb; }
-int GetKernelPenStyle() { return TheKernel().penStyle; }
-int GetKernelRop2() { return TheKernel().rop2; }
+COLORREF GetKernelPenRgb() {
+    return TheKernel().penRgb;
+}
+COLORREF GetKernelFillRgb() {
+    return TheKernel().fillRgb;
+}
+COLORREF GetKernelSecondFillRgb() {
+    return TheKernel().fill2Rgb;
+}
+int GetKernelPenStyle() {
+    return TheKernel().penStyle;
+}
+int GetKernelRop2() {
+    return TheKernel().rop2;
+}
 
 void SetClipRect(int left, int top, int right, int bottom) {
     GxAttributes& a = TheKernel().attributes;
@@ -346,8 +367,10 @@ void SetClipMode(const RECT* rect, int mode) {
         return;
     case 5: {
         if (!rect) return;
-        const int left = std::min(rect->left, rect->right), right = std::max(rect->left, rect->right);
-        const int top = std::min(rect->top, rect->bottom), bottom = std::max(rect->top, rect->bottom);
+        const int left = std::min(rect->left, rect->right),
+                  right = std::max(rect->left, rect->right);
+        const int top = std::min(rect->top, rect->bottom),
+                  bottom = std::max(rect->top, rect->bottom);
         const GxAttributes old = a;
         a.clipLeft = Clamp(left, old.clipLeft, old.clipRight);
         a.clipRight = Clamp(right, old.clipLeft, old.clipRight);
@@ -382,8 +405,7 @@ void BeginPathContour(int x, int y) {
 
 void AddPathPoint(int x, int y) {
     Kernel& k = TheKernel();
-    if (k.refused || k.contours.empty() ||
-        static_cast<int>(k.points.size()) >= kMaxPathPoints)
+    if (k.refused || k.contours.empty() || static_cast<int>(k.points.size()) >= kMaxPathPoints)
         return;
     PathContour& c = k.contours.back();
     const int index = static_cast<int>(k.points.size());
@@ -395,10 +417,18 @@ void AddPathPoint(int x, int y) {
     c.last = index;
 }
 
-const POINT* GetPathPoints() { return TheKernel().points.data(); }
-int GetPathPointCount() { return static_cast<int>(TheKernel().points.size()); }
-int GetPathContourCount() { return static_cast<int>(TheKernel().contours.size()); }
-const PathContour* GetPathContours() { return TheKernel().contours.data(); }
+const POINT* GetPathPoints() {
+    return TheKernel().points.data();
+}
+int GetPathPointCount() {
+    return static_cast<int>(TheKernel().points.size());
+}
+int GetPathContourCount() {
+    return static_cast<int>(TheKernel().contours.size());
+}
+const PathContour* GetPathContours() {
+    return TheKernel().contours.data();
+}
 
 void MoveTo(int x, int y) {
     GxAttributes& a = TheKernel().attributes;
@@ -452,9 +482,9 @@ void RenderPath(DrawingContext* context, int renderType, bool closed) {
     SelectKernelClip(context);
 
     const bool withPen = renderType == 0 || renderType == 1 || renderType == 3 || renderType == 5;
-    HPEN pen = withPen ? CreatePen(k.penStyle, DevicePenWidth(context, k.attributes.lineWidth),
-                                   k.penRgb)
-                       : nullptr;
+    HPEN pen =
+        withPen ? CreatePen(k.penStyle, DevicePenWidth(context, k.attributes.lineWidth), k.penRgb)
+                : nullptr;
     HBRUSH brush = (renderType == 1 || renderType == 2) ? CreateSolidBrush(k.fillRgb) : nullptr;
     HGDIOBJ oldPen = SelectObject(dc, pen ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));
     HGDIOBJ oldBrush =

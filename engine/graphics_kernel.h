@@ -116,13 +116,12 @@ void DrawRect(DrawingContext* context, int left, int top, int right, int bottom)
 void RenderRectPath(DrawingContext* context, int renderType, int left, int top, int right,
                     int bottom);
 // Fills a rectangle in one raw RGB colour; the fill colour is restored afterwards.
-void FillSolidRect(DrawingContext* context, int left, int top, int right, int bottom,
-                   COLORREF rgb);
+void FillSolidRect(DrawingContext* context, int left, int top, int right, int bottom, COLORREF rgb);
 void DrawEllipse(DrawingContext* context, int cx, int cy, int rx, int ry, int rotation);
 void DrawPie(DrawingContext* context, int cx, int cy, int rx, int ry, int start, int sweep);
 void DrawCurve(DrawingContext* context, const POINT points[4], int fineness);
-void DrawArrowhead(DrawingContext* context, int x0, int y0, int* x1, int* y1, int style,
-                   int width, float scaleX, float scaleY);
+void DrawArrowhead(DrawingContext* context, int x0, int y0, int* x1, int* y1, int style, int width,
+                   float scaleX, float scaleY);
 void DrawControlPolygon(DrawingContext* context, const POINT points[4]);
 // Fills the gradient of the current attributes inside the device context's current clip.
 void FillGradient(DrawingContext* context, int gradientType);

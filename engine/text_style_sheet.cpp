@@ -2,6 +2,7 @@
 
 #include "base/line_list.h"
 #include "base/paths.h"
+#include "base/strings.h"
 #include "base/text_files.h"
 #include "engine/app_settings.h"
 #include "engine/error_messages.h"
@@ -17,7 +18,7 @@ namespace {
 void SetTagFont(TextStyleTag* tag, float size, std::int16_t style) {
     FontSpec& font = tag->font;
     font.kind = FontKindTrueType;
-    std::snprintf(font.faceName, sizeof font.faceName, "%s", "Times New Roman");
+    CopyString(font.faceName, "Times New Roman", sizeof font.faceName - 1);
     font.size = size;
     font.style = style;
     font.penColor = GetPaletteColor(255);
@@ -30,7 +31,7 @@ bool StartsWith(const char* text, const char* key) {
 }
 
 void CopyField(char* out, std::size_t size, const char* text) {
-    std::snprintf(out, size, "%s", text ? text : "");
+    CopyString(out, text ? text : "", static_cast<std::int16_t>(size - 1));
 }
 
 } // namespace
@@ -94,7 +95,7 @@ void ParseTextStyleLine(TextStyleSheet* sheet, const char* line, std::int16_t* t
         float v[7];
         int n = std::sscanf(line + 3, "%f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4],
                             &v[5], &v[6]);
-        float* fields[7] = {&tag.leftIndent,  &tag.firstIndent, &tag.restIndent,  &tag.spaceBefore,
+        float* fields[7] = {&tag.leftIndent, &tag.firstIndent, &tag.restIndent,  &tag.spaceBefore,
                             &tag.spaceAfter, &tag.lineGap,     &tag.bulletOffset};
         for (int i = 0; i < n; ++i) *fields[i] = v[i];
     }
@@ -124,8 +125,8 @@ void FormatTextStyleLine(const TextStyleSheet* sheet, char* out, std::size_t siz
         std::snprintf(out, size, "%s %d %d", key, tag.alignment, tag.bulletStyle);
     } else if (std::strcmp(key, "T2=") == 0) {
         std::snprintf(out, size, "%s %.2f %.2f %.2f %.2f %.2f %.2f %.2f", key, tag.leftIndent,
-                      tag.firstIndent, tag.restIndent, tag.spaceBefore, tag.spaceAfter,
-                      tag.lineGap, tag.bulletOffset);
+                      tag.firstIndent, tag.restIndent, tag.spaceBefore, tag.spaceAfter, tag.lineGap,
+                      tag.bulletOffset);
     }
 }
 

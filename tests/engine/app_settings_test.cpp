@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -183,6 +184,41 @@ TEST_F(SettingsFile, FailedWriteKeepsTheOldFileAndIsReported) {
     std::snprintf(GetSettings()->programFolder, 260, "%s", missing.c_str());
     EXPECT_EQ(SaveSettingsOnExit(reinterpret_cast<HINSTANCE>(1)), 5);
     EXPECT_EQ(ReadFile(IniPath()), "Options=00000001\n");
+}
+
+TEST_F(SettingsFile, StartUpReadsTheIniAndItsPaletteInTheProgramFolder) {
+    mkdir(folder_.File("PALETTES").c_str(), 0755);
+    WriteFile(IniPath(), "[TESTPROG]\r\nOptions=00000003\r\nPalette=MINE.QDP\r\n");
+    WriteFile(folder_.File("PALETTES/MINE.QDP"), "PAL=00000007\r\n");
+    char before[260];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof before, before), 0u);
+    EXPECT_EQ(InitSettings(nullptr, "Title", 0), -1);
+    EXPECT_EQ(InitSettings(reinterpret_cast<HINSTANCE>(1), "Tessalyne 5.02 32-bit", 0x10), 0);
+    AppSettings* s = GetSettings();
+    EXPECT_STREQ(s->title, "Tessalyne 5.02 32-bit");
+    EXPECT_EQ(s->redrawFlags, 0x10u);
+    EXPECT_EQ(s->options, 3u);
+    EXPECT_EQ(GetPalette()->entries[0], 7u);
+    EXPECT_STREQ(GetPalette()->fileName, "MINE.QDP");
+    char now[260];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof now, now), 0u);
+    EXPECT_EQ(std::string(now), folder_.Dos());
+    SetCurrentDirectoryA(before);
+    if (s->uiFont) DeleteObject(s->uiFont);
+    s->uiFont = nullptr;
+    SetDefaultPalette(GetPalette());
+}
+
+TEST_F(SettingsFile, MonochromePaletteComesFromThePalettesFolder) {
+    EXPECT_EQ(ResetPalette(1), -1);
+    mkdir(folder_.File("PALETTES").c_str(), 0755);
+    WriteFile(folder_.File("PALETTES/wmono256.pal"),
+              ReadFile(std::string(TESSALYNE_SOURCE_DIR) + "/data/PALETTES/wmono256.pal"));
+    ASSERT_EQ(ResetPalette(1), 0);
+    EXPECT_STREQ(GetPalette()->fileName, "wmono256.pal");
+    EXPECT_EQ(GetPalette()->entries[128], MakeCmyk(0, 0, 0, 50));
+    ASSERT_EQ(ResetPalette(0), 0);
+    EXPECT_EQ(GetPalette()->entries[128], kBuiltInPalette[128]);
 }
 
 TEST(AppSettings, RedrawRequestsWaitForTheMainWindow) {

@@ -29,13 +29,11 @@ TEST_P(CmykConversion, GivesTheRgbChannels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CmykConversion,
-    ::testing::Values(ConversionCase{0, 0, 0, 0, 255, 255, 255},
-                      ConversionCase{0, 0, 0, 100, 0, 0, 0},
-                      ConversionCase{100, 0, 0, 0, 0, 255, 255},
-                      ConversionCase{20, 40, 60, 10, 165, 107, 53},
-                      // Strong inks drive every channel below zero: all are clamped.
-                      ConversionCase{100, 100, 100, 0, 0, 0, 0},
-                      ConversionCase{0, 100, 100, 50, 127, 0, 0}));
+    ::testing::Values(
+        ConversionCase{0, 0, 0, 0, 255, 255, 255}, ConversionCase{0, 0, 0, 100, 0, 0, 0},
+        ConversionCase{100, 0, 0, 0, 0, 255, 255}, ConversionCase{20, 40, 60, 10, 165, 107, 53},
+        // Strong inks drive every channel below zero: all are clamped.
+        ConversionCase{100, 100, 100, 0, 0, 0, 0}, ConversionCase{0, 100, 100, 50, 127, 0, 0}));
 
 TEST(CmykColor, PacksCyanInTheLowestByte) {
     CmykColor color = MakeCmyk(1, 2, 3, 4);

@@ -99,8 +99,8 @@ TEST(CoordinateTransforms, RotationStaysARotationWithNonSquarePixels) {
     GraphicsState state;
     std::memset(&state, 0, sizeof state);
     state.scaleX = state.scaleY = 1.0f;
-    state.deviceScaleX = 0.1f;  // 100 dpi across
-    state.deviceScaleY = 0.2f;  // 200 dpi down
+    state.deviceScaleX = 0.1f; // 100 dpi across
+    state.deviceScaleY = 0.2f; // 200 dpi down
     state.rotation = 90;
     float x = 1000.0f, y = 0.0f;
     TransformPoint(&state, &x, &y);
@@ -177,7 +177,9 @@ struct SnapCase {
     float expected;
 };
 
-void PrintTo(const SnapCase& t, std::ostream* os) { *os << t.spacing << "_" << t.x; }
+void PrintTo(const SnapCase& t, std::ostream* os) {
+    *os << t.spacing << "_" << t.x;
+}
 
 class GridSnapping : public ::testing::TestWithParam<SnapCase> {};
 

@@ -17,13 +17,19 @@ struct FakeFont {
     bool freed;
 };
 
-FakeFont* Fake(LoadedFont* font) { return reinterpret_cast<FakeFont*>(font); }
-LoadedFont* Real(FakeFont* font) { return reinterpret_cast<LoadedFont*>(font); }
+FakeFont* Fake(LoadedFont* font) {
+    return reinterpret_cast<FakeFont*>(font);
+}
+LoadedFont* Real(FakeFont* font) {
+    return reinterpret_cast<LoadedFont*>(font);
+}
 
 // Font hooks that count references, so every holder's release can be checked.
 std::map<FakeFont*, int> releases;
 
-void Retain(LoadedFont* font) { ++Fake(font)->references; }
+void Retain(LoadedFont* font) {
+    ++Fake(font)->references;
+}
 void Release(LoadedFont** font) {
     FakeFont* fake = Fake(*font);
     ASSERT_FALSE(fake->freed) << "released after it was freed";
@@ -31,7 +37,9 @@ void Release(LoadedFont** font) {
     if (--fake->references == 0) fake->freed = true;
     *font = nullptr;
 }
-FontSpec* Spec(LoadedFont* font) { return &Fake(font)->spec; }
+FontSpec* Spec(LoadedFont* font) {
+    return &Fake(font)->spec;
+}
 
 class DrawingContextTest : public ::testing::Test {
 protected:

@@ -77,8 +77,8 @@ TEST_F(DrawingDocumentTest, FailedSaveLeavesTheOldFileIntact) {
     const std::string old = ";EOH\r\nSS\r\nRS\r\n";
     WriteFile(folder_.File("KEEP.QEK"), old);
     for (int i = 0; i < 2000; ++i)
-        InsertLine(&document_->drawing, GetLastLine(document_->drawing),
-                   "RE 1000,1000,2000,2000,0", 0, 1);
+        InsertLine(&document_->drawing, GetLastLine(document_->drawing), "RE 1000,1000,2000,2000,0",
+                   0, 1);
     // The disk fills up after 8 KB: every later write fails.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous;

@@ -46,7 +46,9 @@ struct FileTypeCase {
     std::uint32_t type;
 };
 
-void PrintTo(const FileTypeCase& t, std::ostream* os) { *os << (t.name ? t.name : "null"); }
+void PrintTo(const FileTypeCase& t, std::ostream* os) {
+    *os << (t.name ? t.name : "null");
+}
 
 class FileTypes : public ::testing::TestWithParam<FileTypeCase> {};
 
@@ -57,8 +59,8 @@ TEST_P(FileTypes, ComeFromTheLastExtension) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileTypes,
     ::testing::Values(FileTypeCase{"drawing.qek", 0x100}, FileTypeCase{"a.b.WMF", 0x200},
-                      FileTypeCase{"README", 0}, FileTypeCase{"name.", 0},
-                      FileTypeCase{".QEK", 0}, FileTypeCase{"", 0}, FileTypeCase{nullptr, 0},
+                      FileTypeCase{"README", 0}, FileTypeCase{"name.", 0}, FileTypeCase{".QEK", 0},
+                      FileTypeCase{"", 0}, FileTypeCase{nullptr, 0},
                       FileTypeCase{"C:\\X\\FONT.Qof", 0x10000}, FileTypeCase{"p.qdp", 0x8000000},
                       FileTypeCase{"s.wav", 0x20000000}, FileTypeCase{"a.qez", 0x80},
                       FileTypeCase{"a.qekx", 0}, FileTypeCase{"t.TXT", 0x1000000}));

@@ -54,7 +54,7 @@ TEST(GraphicsKernelPixels, FilledRectangleCoversWhatTheOutlinedOneCovers) {
             EXPECT_EQ(!outlined.IsWhite(x, y), inside) << x << "," << y;
             if (inside) EXPECT_EQ(filled.Pixel(x, y), kRed);
         }
-    EXPECT_EQ(outlined.Pixel(10, 5), 0u);   // pen
+    EXPECT_EQ(outlined.Pixel(10, 5), 0u); // pen
     EXPECT_EQ(outlined.Pixel(40, 30), 0u);
     EXPECT_EQ(outlined.Pixel(20, 20), kRed); // fill
 }
@@ -102,7 +102,9 @@ struct BandCase {
     int lastX, lastY;   // a pixel of the last band
 };
 
-void PrintTo(const BandCase& t, std::ostream* os) { *os << "angle" << t.angle; }
+void PrintTo(const BandCase& t, std::ostream* os) {
+    *os << "angle" << t.angle;
+}
 
 class GradientBands : public ::testing::TestWithParam<BandCase> {};
 

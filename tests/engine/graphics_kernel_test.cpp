@@ -27,10 +27,9 @@ TEST(GraphicsKernel, BezierPointsForEachFineness) {
         // The middle of the symmetric arch is at t = 1/2 for every fineness.
         EXPECT_EQ(points[points.size() / 2 - 1], std::make_pair(500, 750)) << fineness;
     }
-    const std::vector<std::pair<int, int>> coarse = {{28, 270},  {104, 480}, {216, 630},
-                                                     {352, 720}, {500, 750}, {648, 720},
-                                                     {784, 630}, {896, 480}, {972, 270},
-                                                     {1000, 0}};
+    const std::vector<std::pair<int, int>> coarse = {{28, 270},  {104, 480}, {216, 630}, {352, 720},
+                                                     {500, 750}, {648, 720}, {784, 630}, {896, 480},
+                                                     {972, 270}, {1000, 0}};
     EXPECT_EQ(Flatten(arch, 3), coarse);
     EXPECT_EQ(Flatten(arch, 0)[0], std::make_pair(0, 37));
     const int loop[8] = {100, -50, -300, 700, 900, -20, 40, 40};
@@ -72,8 +71,8 @@ TEST(GraphicsKernel, Angles) {
 }
 
 TEST(GraphicsKernel, PenStylesAndDashPatterns) {
-    const int styles[12] = {PS_SOLID, PS_DASHDOT, PS_DOT,        PS_DOT,  PS_DOT,  PS_DASHDOTDOT,
-                            PS_DASHDOTDOT, PS_DOT, PS_DASH, PS_DASH, PS_DASHDOT, PS_DASHDOT};
+    const int styles[12] = {PS_SOLID,      PS_DASHDOT, PS_DOT,  PS_DOT,  PS_DOT,     PS_DASHDOTDOT,
+                            PS_DASHDOTDOT, PS_DOT,     PS_DASH, PS_DASH, PS_DASHDOT, PS_DASHDOT};
     for (int s = 0; s < 12; ++s) EXPECT_EQ(GetGdiPenStyle(s), styles[s]) << s;
     EXPECT_EQ(GetGdiPenStyle(264), PS_DASH); // arrowheads with style 8
     EXPECT_EQ(GetDashPattern(0), 0xFFFF);

@@ -26,7 +26,8 @@ TEST(Palette, BuiltInEntries) {
     EXPECT_EQ(palette->entries[254], 0x4A006400u);
     EXPECT_EQ(palette->entries[255], 0x64000000u);
     EXPECT_STREQ(palette->fileName, "");
-    EXPECT_EQ(std::string(palette->folder), std::string(GetSettings()->programFolder) + "\\PALETTES");
+    EXPECT_EQ(std::string(palette->folder),
+              std::string(GetSettings()->programFolder) + "\\PALETTES");
     // Column 0 is a grey ramp: no ink but black, growing row by row.
     for (int row = 1; row < 16; ++row) {
         CmykColor entry = palette->entries[row * 16];
@@ -138,8 +139,10 @@ TEST(Palette, MonochromePaletteShipsWithTheProgram) {
 
 TEST(Palette, FileDescriptions) {
     TempFolder folder;
-    WriteFile(folder.File("A.QTS"), "[QEK Text StyleSheet]\n\n;Desc1=Styles\n;Desc2=Two\nFlags= 0\n");
-    WriteFile(folder.File("B.QEK"), ";BRect=0,0,100,100\r\n;Desc1=  My drawing\r\n;EOH\r\n;Desc2=late\r\n");
+    WriteFile(folder.File("A.QTS"),
+              "[QEK Text StyleSheet]\n\n;Desc1=Styles\n;Desc2=Two\nFlags= 0\n");
+    WriteFile(folder.File("B.QEK"),
+              ";BRect=0,0,100,100\r\n;Desc1=  My drawing\r\n;EOH\r\n;Desc2=late\r\n");
     WriteFile(folder.File("C.WMF"), "x");
     char d1[64], d2[64];
     EXPECT_EQ(ReadFileDescription(folder.Dos().c_str(), "A.QTS", d1, d2), 0);
