@@ -63,13 +63,6 @@ void SetDefaultFont(FontSpec* font) {
     font->fill2Color = kBuiltInPalette[0];
 }
 
-void JoinSubfolder(const char* folder, const char* subfolder, char* out) {
-    char a[260], b[260];
-    CopyField(a, sizeof a, folder);
-    CopyField(b, sizeof b, subfolder);
-    JoinPath(a, b, out);
-}
-
 // "<exe name>.INI" into a 260-byte buffer; false when it does not fit.
 bool IniFileName(const AppSettings* s, char* out) {
     const int n = std::snprintf(out, 260, "%s.INI", s->exeName);
@@ -112,11 +105,22 @@ void SetDefaultSettings(AppSettings* s) {
     s->orientation = 0;
     s->copies = 1;
     s->pageExtra = 1;
-    JoinSubfolder(s->programFolder, "DRAWINGS", s->drawingsFolder);
-    JoinSubfolder(s->programFolder, "FONTS", s->fontsFolder);
+    JoinPathCopy(s->programFolder, "DRAWINGS", s->drawingsFolder);
+    JoinPathCopy(s->programFolder, "FONTS", s->fontsFolder);
     s->zoomIndex = 6;
     s->zoom = 1.0f;
     BuildTables(s);
+}
+
+int JoinPathCopy(const char* folder, const char* name, char* out) {
+    char a[260], b[260];
+    CopyField(a, sizeof a, folder);
+    CopyField(b, sizeof b, name);
+    return JoinPath(a, b, out);
+}
+
+void GetProgramSubfolder(const char* subfolder, char* out) {
+    JoinPathCopy(GetSettings()->programFolder, subfolder, out);
 }
 
 AppSettings* GetSettings() {
@@ -152,7 +156,7 @@ int InitSettings(HINSTANCE instance, const char* title, std::uint32_t redrawFlag
     int result = LoadSettings();
     if (s->paletteFile[0] != '\0') {
         char folder[260];
-        JoinSubfolder(s->programFolder, "PALETTES", folder);
+        GetProgramSubfolder("PALETTES", folder);
         LoadPalette(GetPalette(), folder, s->paletteFile);
     }
     return result;

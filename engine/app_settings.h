@@ -149,5 +149,9 @@ void GetSettingsFilePath(char* out, std::size_t size);
 // A path given relative to the folder the program was started in, made absolute (the program
 // folder becomes current at start-up). Absolute paths are copied; false when it does not fit.
 bool ResolveStartupPath(const char* path, char* out, std::size_t size);
+// JoinPath on copies of the inputs, which stay as they are; 0, or -1 with an empty out.
+int JoinPathCopy(const char* folder, const char* name, char* out);
+// A folder below the program folder ("DRAWINGS", "FONTS", "PALETTES", "STYLES").
+void GetProgramSubfolder(const char* subfolder, char* out);
 // Fills the record with its defaults and tables (program and start-up folders included).
 void SetDefaultSettings(AppSettings* settings);

@@ -37,20 +37,9 @@ bool Readable(const char* path) {
     return path[0] != '\0' && _access(path, 4) == 0;
 }
 
-bool JoinThree(const char* a, const char* b, const char* c, char* out) {
-    char first[260], second[260], middle[260], last[260];
-    CopyField(first, a);
-    CopyField(second, b);
-    if (JoinPath(first, second, middle) != 0) return false;
-    CopyField(last, c);
-    return JoinPath(middle, last, out) == 0;
-}
-
-bool JoinTwo(const char* a, const char* b, char* out) {
-    char first[260], second[260];
-    CopyField(first, a);
-    CopyField(second, b);
-    return JoinPath(first, second, out) == 0;
+void JoinThree(const char* a, const char* b, const char* c, char* out) {
+    char middle[260];
+    if (JoinPathCopy(a, b, middle) == 0) JoinPathCopy(middle, c, out);
 }
 
 } // namespace
@@ -83,9 +72,9 @@ int LocateFile(char* path, char* folder, char* name, const char* base, const cha
     CopyField(pathCopy, path);
     if (SplitPath(givenFolder, givenName, pathCopy) != 0 || givenName[0] == '\0') return 2;
     char candidates[4][260] = {};
-    JoinTwo(givenFolder, givenName, candidates[0]);
+    JoinPathCopy(givenFolder, givenName, candidates[0]);
     JoinThree(base, subfolder, givenName, candidates[1]);
-    JoinTwo(base, givenName, candidates[2]);
+    JoinPathCopy(base, givenName, candidates[2]);
     if (givenFolder[0] != '\0') JoinThree(base, givenFolder, givenName, candidates[3]);
     for (const char* candidate : candidates) {
         if (!Readable(candidate)) continue;

@@ -20,7 +20,8 @@ int LocateFile(char* path, char* folder, char* name, const char* base, const cha
 // Frees the drawing's lists (clipboard and selection only with clearAll) and sets the context
 // up afresh for the canvas.
 void ClearDrawing(DrawingContext* context, int clearAll);
-// Appends the file's lines to the list; the result of LoadLineList.
+// Appends the file's lines to the list; the result of LoadLineList (0; -1 cannot open; -2
+// read failure; kLineTooLong for a line over 255 characters, the lines before it kept).
 int LoadDrawingFile(LineList* list, const char* folder, const char* name);
 // Writes the drawing (lines right-trimmed, each ended by CR LF) through a temporary file; the
 // result of SaveLineList (0, -1, -2). The old file is untouched unless 0 is returned, and the

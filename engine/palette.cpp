@@ -1,7 +1,6 @@
 #include "engine/palette.h"
 
 #include "base/line_list.h"
-#include "base/paths.h"
 #include "base/strings.h"
 #include "base/text_files.h"
 #include "engine/app_settings.h"
@@ -107,10 +106,7 @@ Palette* GetPalette() {
 void SetDefaultPalette(Palette* palette) {
     if (!palette) return;
     std::memset(palette, 0, sizeof(Palette));
-    char programFolder[260];
-    CopyPathField(programFolder, GetSettings()->programFolder);
-    char subfolder[] = "PALETTES";
-    JoinPath(programFolder, subfolder, palette->folder);
+    GetProgramSubfolder("PALETTES", palette->folder);
     std::memcpy(palette->entries, kBuiltInPalette, sizeof(kBuiltInPalette));
 }
 
@@ -209,11 +205,9 @@ int ResetPalette(int mode) {
         return 0;
     }
     CopyPathField(palette->fileName, kMonochromePaletteName);
-    char path[260], folder[260], name[260], base[260];
+    char path[260], folder[260], name[260];
     CopyPathField(path, kMonochromePaletteName);
-    CopyPathField(base, GetSettings()->programFolder);
-    char subfolder[] = "PALETTES";
-    if (LocateFile(path, folder, name, base, subfolder) != 0) return -1;
+    if (LocateFile(path, folder, name, GetSettings()->programFolder, "PALETTES") != 0) return -1;
     return LoadPalette(palette, folder, name);
 }
 

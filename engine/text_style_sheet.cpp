@@ -1,7 +1,6 @@
 #include "engine/text_style_sheet.h"
 
 #include "base/line_list.h"
-#include "base/paths.h"
 #include "base/strings.h"
 #include "base/text_files.h"
 #include "engine/app_settings.h"
@@ -39,10 +38,7 @@ void CopyField(char* out, std::size_t size, const char* text) {
 void InitTextStyleSheet(TextStyleSheet* sheet) {
     if (!sheet) return;
     std::memset(sheet, 0, sizeof(TextStyleSheet));
-    char programFolder[260];
-    CopyField(programFolder, sizeof programFolder, GetSettings()->programFolder);
-    char styles[] = "STYLES";
-    JoinPath(programFolder, styles, sheet->folder);
+    GetProgramSubfolder("STYLES", sheet->folder);
     for (TextStyleTag& tag : sheet->tags) SetTagFont(&tag, 16.0f, FontStyleFilled);
     CopyField(sheet->tags[0].name, sizeof sheet->tags[0].name, "BodyText");
     CopyField(sheet->tags[1].name, sizeof sheet->tags[1].name, "Heading");
