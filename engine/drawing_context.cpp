@@ -4,6 +4,7 @@
 #include "engine/error_messages.h"
 #include "engine/font_hooks.h"
 #include "engine/palette.h"
+#include "engine/qek_run_state.h"
 
 #include <cstring>
 
@@ -60,9 +61,9 @@ int InitDrawingContext(HWND window, HDC deviceContext, DrawingContext* context,
     return 0;
 }
 
-void SaveGraphicsState(DrawingContext* context, GraphicsStateStack* stack) {
-    if (!context || !stack) return;
-    if (stack->stateDepth >= kMaxSavedStates) {
+void SaveGraphicsState(DrawingContext* context, QekRunState* run) {
+    if (!context || !run || !run->stateStack) return;
+    if (run->stateDepth >= kQekSavedStates) {
         context->status = ErrorStackOverflow;
         return;
     }
@@ -71,24 +72,24 @@ void SaveGraphicsState(DrawingContext* context, GraphicsStateStack* stack) {
     if (state.font && hooks->getFontSpec) {
         if (const FontSpec* own = hooks->getFontSpec(state.font)) state.fontSpec = *own;
     }
-    stack->states[stack->stateDepth] = state;
+    run->stateStack[run->stateDepth] = state;
     // The saved copy holds its own reference to the font.
     if (state.font && hooks->retainFont) hooks->retainFont(state.font);
-    ++stack->stateDepth;
-    if (stack->stateDepth >= 2 && context->deviceContext) SaveDC(context->deviceContext);
+    ++run->stateDepth;
+    if (run->stateDepth >= 2 && context->deviceContext) SaveDC(context->deviceContext);
 }
 
-void RestoreGraphicsState(DrawingContext* context, GraphicsStateStack* stack) {
-    if (!context || !stack) return;
-    if (stack->stateDepth <= 0) {
+void RestoreGraphicsState(DrawingContext* context, QekRunState* run) {
+    if (!context || !run || !run->stateStack) return;
+    if (run->stateDepth <= 0) {
         context->status = ErrorStackUnderflow;
         return;
     }
-    const int before = stack->stateDepth;
-    --stack->stateDepth;
+    const int before = run->stateDepth;
+    --run->stateDepth;
     ReleaseFontReference(&context->state.font);
     // The saved copy's reference passes to the current state.
-    context->state = stack->states[stack->stateDepth];
+    context->state = run->stateStack[run->stateDepth];
     GraphicsState& state = context->state;
     FontHooks* hooks = GetFontHooks();
     if (state.font && hooks->getFontSpec) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct LoadedFont;
+struct QekRunState;
 struct SelectionRecord;
 
 // One range of a smart object's constraints: drawing units and their canvas pixels.
@@ -59,13 +60,6 @@ struct GraphicsState {
     LoadedFont* font;
 };
 
-// The saved states of one interpreter run.
-inline constexpr int kMaxSavedStates = 10;
-struct GraphicsStateStack {
-    std::int16_t stateDepth;
-    GraphicsState states[kMaxSavedStates];
-};
-
 // Output kinds (flags).
 inline constexpr std::uint16_t kOutputWindow = 0x0001;
 inline constexpr std::uint16_t kOutputPlainWindow = 0x0004;
@@ -94,9 +88,10 @@ struct DrawingContext {
 // 0, or -1 when the device mapping failed (output kind, window and device context cleared).
 int InitDrawingContext(HWND window, HDC deviceContext, DrawingContext* context,
                        std::uint16_t outputKind);
-// Push and pop of the current state on a run's stack; status 31 / 32 when full / empty.
-void SaveGraphicsState(DrawingContext* context, GraphicsStateStack* stack);
-void RestoreGraphicsState(DrawingContext* context, GraphicsStateStack* stack);
+// Push and pop of the current state on the run's stack (its stateStack storage of
+// kQekSavedStates states); status 31 / 32 when full / empty.
+void SaveGraphicsState(DrawingContext* context, QekRunState* run);
+void RestoreGraphicsState(DrawingContext* context, QekRunState* run);
 // Makes a freshly loaded font (holding one reference) the current font, releasing the current
 // state's reference to the font it had.
 void SetCurrentFont(DrawingContext* context, LoadedFont* font);

@@ -2,6 +2,7 @@
 
 #include "engine/font_hooks.h"
 #include "engine/palette.h"
+#include "engine/qek_run_state.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ protected:
         *GetFontHooks() = FontHooks{Retain, Release, Spec, nullptr, nullptr};
         releases.clear();
         std::memset(&context_, 0, sizeof context_);
-        std::memset(&stack_, 0, sizeof stack_);
+        std::memset(&run_, 0, sizeof run_);
+        run_.stateStack = states_;
         ASSERT_EQ(InitDrawingContext(nullptr, nullptr, &context_, kOutputWorld), 0);
     }
     void TearDown() override { *GetFontHooks() = saved_; }
@@ -63,7 +65,8 @@ protected:
 
     FontHooks saved_;
     DrawingContext context_;
-    GraphicsStateStack stack_;
+    QekRunState run_;
+    GraphicsState states_[kQekSavedStates];
 };
 
 TEST_F(DrawingContextTest, DefaultAttributes) {
@@ -80,23 +83,23 @@ TEST_F(DrawingContextTest, DefaultAttributes) {
 }
 
 TEST_F(DrawingContextTest, TenStatesFitAndTheEleventhOverflows) {
-    for (int i = 0; i < kMaxSavedStates; ++i) {
+    for (int i = 0; i < kQekSavedStates; ++i) {
         context_.state.rotation = static_cast<std::int16_t>(i);
-        SaveGraphicsState(&context_, &stack_);
+        SaveGraphicsState(&context_, &run_);
         EXPECT_EQ(context_.status, 0) << i;
     }
-    EXPECT_EQ(stack_.stateDepth, 10);
-    SaveGraphicsState(&context_, &stack_);
+    EXPECT_EQ(run_.stateDepth, 10);
+    SaveGraphicsState(&context_, &run_);
     EXPECT_EQ(context_.status, 31);
-    EXPECT_EQ(stack_.stateDepth, 10);
+    EXPECT_EQ(run_.stateDepth, 10);
     context_.status = 0;
-    for (int i = kMaxSavedStates - 1; i >= 0; --i) {
-        RestoreGraphicsState(&context_, &stack_);
+    for (int i = kQekSavedStates - 1; i >= 0; --i) {
+        RestoreGraphicsState(&context_, &run_);
         EXPECT_EQ(context_.state.rotation, i);
     }
-    RestoreGraphicsState(&context_, &stack_);
+    RestoreGraphicsState(&context_, &run_);
     EXPECT_EQ(context_.status, 32);
-    EXPECT_EQ(stack_.stateDepth, 0);
+    EXPECT_EQ(run_.stateDepth, 0);
 }
 
 TEST_F(DrawingContextTest, PopRestoresAttributesAndKernelClip) {
@@ -104,10 +107,10 @@ TEST_F(DrawingContextTest, PopRestoresAttributesAndKernelClip) {
     context_.state.attributes.clipLeft = 5;
     context_.state.attributes.clipRight = 50;
     context_.state.attributes.clipBottom = 40;
-    SaveGraphicsState(&context_, &stack_);
+    SaveGraphicsState(&context_, &run_);
     context_.state.attributes.lineWidth = 9;
     SetGxAttributes(&context_.state.attributes);
-    RestoreGraphicsState(&context_, &stack_);
+    RestoreGraphicsState(&context_, &run_);
     EXPECT_EQ(context_.state.attributes.lineWidth, 3);
     EXPECT_EQ(GetGxAttributes()->lineWidth, 3);
     EXPECT_EQ(GetGxAttributes()->clipLeft, 5);
@@ -118,18 +121,18 @@ TEST_F(DrawingContextTest, EveryFontIsReleasedOnceByItsLastHolder) {
     // FT A; SS; SS; FT T; RS; FT C; RS; then the run's last pop.
     FakeFont a = Font("A"), t = Font("T"), c = Font("C");
     SetCurrentFont(&context_, Real(&a));
-    SaveGraphicsState(&context_, &stack_);
-    SaveGraphicsState(&context_, &stack_);
+    SaveGraphicsState(&context_, &run_);
+    SaveGraphicsState(&context_, &run_);
     EXPECT_EQ(a.references, 3);
     SetCurrentFont(&context_, Real(&t));
     EXPECT_EQ(a.references, 2);
-    RestoreGraphicsState(&context_, &stack_);
+    RestoreGraphicsState(&context_, &run_);
     EXPECT_TRUE(t.freed);
     EXPECT_EQ(context_.state.font, Real(&a));
     SetCurrentFont(&context_, Real(&c));
     EXPECT_FALSE(a.freed);
     EXPECT_EQ(a.references, 1);
-    RestoreGraphicsState(&context_, &stack_);
+    RestoreGraphicsState(&context_, &run_);
     EXPECT_TRUE(c.freed);
     EXPECT_EQ(context_.state.font, Real(&a));
     ReleaseCurrentFont(&context_);
@@ -143,11 +146,11 @@ TEST_F(DrawingContextTest, FontDescriptionFollowsTheLevels) {
     FakeFont a = Font("A");
     SetCurrentFont(&context_, Real(&a));
     a.spec.size = 12.0f;
-    SaveGraphicsState(&context_, &stack_); // takes the font's own description
-    EXPECT_FLOAT_EQ(stack_.states[0].fontSpec.size, 12.0f);
+    SaveGraphicsState(&context_, &run_); // takes the font's own description
+    EXPECT_FLOAT_EQ(states_[0].fontSpec.size, 12.0f);
     a.spec.size = 40.0f;
     a.spec.style = 4;
-    RestoreGraphicsState(&context_, &stack_); // writes the saved one back into the font
+    RestoreGraphicsState(&context_, &run_); // writes the saved one back into the font
     EXPECT_FLOAT_EQ(a.spec.size, 12.0f);
     EXPECT_EQ(a.spec.style, 0);
     ReleaseCurrentFont(&context_);

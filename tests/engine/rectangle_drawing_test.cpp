@@ -4,6 +4,7 @@
 #include "engine/drawing_context.h"
 #include "engine/drawing_document.h"
 #include "engine/graphics_kernel.h"
+#include "engine/qek_run_state.h"
 #include "engine_test_support.h"
 #include "test_surface.h"
 
@@ -20,16 +21,18 @@ using enginetest::WriteFile;
 
 // Runs the few statements of the drawing: state, transforms, attributes and Rect.
 void DrawLines(DrawingContext* context, LineList lines) {
-    GraphicsStateStack stack{};
-    SaveGraphicsState(context, &stack);
+    QekRunState run{};
+    GraphicsState states[kQekSavedStates];
+    run.stateStack = states;
+    SaveGraphicsState(context, &run);
     for (TextLine* line = lines; line; line = line->next) {
         const char* text = GetLineText(line);
         float a[4] = {};
         int g[14] = {};
         if (std::strncmp(text, "SS", 2) == 0) {
-            SaveGraphicsState(context, &stack);
+            SaveGraphicsState(context, &run);
         } else if (std::strncmp(text, "RS", 2) == 0) {
-            RestoreGraphicsState(context, &stack);
+            RestoreGraphicsState(context, &run);
         } else if (std::sscanf(text, "TR %f,%f", &a[0], &a[1]) == 2) {
             ApplyTranslate(context, a[0], a[1]);
         } else if (std::sscanf(text, "SC %f,%f", &a[0], &a[1]) == 2) {
@@ -52,7 +55,7 @@ void DrawLines(DrawingContext* context, LineList lines) {
             DrawRect(context, x0, y0, x1, y1);
         }
     }
-    RestoreGraphicsState(context, &stack);
+    RestoreGraphicsState(context, &run);
 }
 
 TEST(RectangleDrawing, DrawsTheOutlineTheMappingPredicts) {
