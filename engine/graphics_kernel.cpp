@@ -208,6 +208,8 @@ void FillConicalWedges(HDC dc, const Kernel& k, int n, int xmin, int ymin, int x
     // The radial points only give directions; placing them far enough out keeps the two end
     // points of a one-degree wedge apart on small shapes.
     const float radial = std::max(r, 256.0f);
+    // Pen-less pies leave out their right and bottom edge, so the box takes one pixel more
+    // there, as the elliptic rings do.
     const float* sine = SinTable();
     const float* cosine = CosTable();
     auto radialPoint = [&](int angle) {
@@ -222,10 +224,10 @@ void FillConicalWedges(HDC dc, const Kernel& k, int n, int xmin, int ymin, int x
         HBRUSH brush = CreateSolidBrush(StepColor(k.fillRgb, k.fill2Rgb, i, n));
         HGDIOBJ old = SelectObject(dc, brush);
         POINT p1 = radialPoint(a + from), p2 = radialPoint(a + to + 1);
-        Pie(dc, cx - radius, cy - radius, cx + radius, cy + radius, p1.x, p1.y, p2.x, p2.y);
+        Pie(dc, cx - radius, cy - radius, cx + radius + 1, cy + radius + 1, p1.x, p1.y, p2.x, p2.y);
         p1 = radialPoint(a - to - 1);
         p2 = radialPoint(a - from);
-        Pie(dc, cx - radius, cy - radius, cx + radius, cy + radius, p1.x, p1.y, p2.x, p2.y);
+        Pie(dc, cx - radius, cy - radius, cx + radius + 1, cy + radius + 1, p1.x, p1.y, p2.x, p2.y);
         SelectObject(dc, old);
         DeleteObject(brush);
     }

@@ -52,7 +52,9 @@ TEST(GraphicsKernelPixels, FilledRectangleCoversWhatTheOutlinedOneCovers) {
             const bool inside = x >= 10 && x <= 40 && y >= 5 && y <= 30;
             EXPECT_EQ(!filled.IsWhite(x, y), inside) << x << "," << y;
             EXPECT_EQ(!outlined.IsWhite(x, y), inside) << x << "," << y;
-            if (inside) EXPECT_EQ(filled.Pixel(x, y), kRed);
+            if (inside) {
+                EXPECT_EQ(filled.Pixel(x, y), kRed);
+            }
         }
     EXPECT_EQ(outlined.Pixel(10, 5), 0u); // pen
     EXPECT_EQ(outlined.Pixel(40, 30), 0u);
