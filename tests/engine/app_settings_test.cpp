@@ -2,6 +2,8 @@
 
 #include "engine/palette.h"
 #include "engine_test_support.h"
+#include "platform/testing/headless_session.h"
+#include "platform/testing/loop_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -179,11 +181,16 @@ TEST_F(SettingsFile, MissingFileKeepsDefaults) {
 }
 
 TEST_F(SettingsFile, FailedWriteKeepsTheOldFileAndIsReported) {
+    platform::testing::UseHeadless();
     WriteFile(IniPath(), "Options=00000001\n");
     std::string missing = folder_.Dos() + "\\GONE";
     std::snprintf(GetSettings()->programFolder, 260, "%s", missing.c_str());
+    platform::testing::QueueMessageBoxAnswer(IDOK);
     EXPECT_EQ(SaveSettingsOnExit(reinterpret_cast<HINSTANCE>(1)), 5);
     EXPECT_EQ(ReadFile(IniPath()), "Options=00000001\n");
+    const auto& boxes = platform::testing::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "[5] : Write error\n" + missing + "\\TESTPROG.INI");
 }
 
 TEST_F(SettingsFile, StartUpReadsTheIniAndItsPaletteInTheProgramFolder) {
