@@ -9,6 +9,10 @@
 // window (one with a caption, framed by the desktop), the whole window rectangle otherwise.
 // Buffer pixel (0, 0) is the top-left corner of the content rectangle.
 //
+// The screen a back end reports is handed to the GDI (the screen DC's metrics) when it is
+// installed; a back end whose screen changes later calls platform::SetScreenMetrics
+// (platform/gdi/device_context.h) itself.
+//
 // Plugging in: a back end is a class derived from Backend. The X11 one provides
 // platform/backend/x11/x11_backend.h declaring
 //     namespace platform { std::unique_ptr<Backend> CreateX11Backend(std::string* error); }
@@ -50,6 +54,7 @@ struct TopLevelDesc {
     RECT content;      // the shown part, which the buffer covers
     SIZE minTrack;     // the smallest size the user may give the window (0 = no limit)
     std::string title; // Windows-1252
+    HICON icon; // the class icon or null; its picture: DescribeIcon (platform/user/cursors.h)
 };
 
 // A read-only view of a top-level window's pixels.
@@ -119,6 +124,10 @@ public:
     // up to that long for an event if none is pending; < 0: wait until an event arrives.
     virtual void PumpEvents(long long waitMs) = 0;
 };
+
+// The current pixels of a top-level window's buffer, for serving an expose without asking the
+// program to repaint; false for a window without one. The view is valid until the program runs.
+bool TopLevelPixels(HWND hwnd, PixelView* view);
 
 // The back end in use. Chosen on first use when StartBackend was not called: headless when
 // TESSALYNE_BACKEND=headless, else X11, else headless.

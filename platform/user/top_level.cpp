@@ -1,5 +1,6 @@
 #include "platform/user/top_level.h"
 
+#include "platform/user/window_class.h"
 #include "platform/user/window_geometry.h"
 #include "platform/user/window_paint.h"
 
@@ -67,6 +68,7 @@ void CreateInBackend(Window* w) {
     desc.content = ContentRect(w);
     desc.minTrack = {0, 0};
     desc.title = w->text;
+    desc.icon = w->windowClass->icon;
     CurrentBackend().CreateTopLevel(desc);
     SizeSurface(w);
 }

@@ -285,6 +285,15 @@ void PresentPendingDrawing() {
     }
 }
 
+bool TopLevelPixels(HWND hwnd, PixelView* view) {
+    Window* w = LookupWindow(hwnd);
+    if (w == nullptr || !IsTopLevel(w) || !w->top || !w->top->surface || view == nullptr)
+        return false;
+    Surface& s = *w->top->surface;
+    *view = {s.Row(0), s.Width(), s.Height(), s.Width()};
+    return true;
+}
+
 void RepaintAfterGeometryChange(Window* w, const RECT& oldRect, const RECT& oldClient,
                                 bool wasShown, bool noRedraw) {
     bool nowShown = IsShown(w);
