@@ -171,6 +171,22 @@ TEST(CoordinateTransforms, PostScriptPageFollowsTheOrientation) {
     s->orientation = orientation;
 }
 
+TEST(CoordinateTransforms, MetafileAndWorldUnits) {
+    DrawingContext context;
+    std::memset(&context, 0, sizeof context);
+    ASSERT_EQ(InitDrawingContext(nullptr, nullptr, &context, 0x1100), 0);
+    EXPECT_EQ(context.state.dpi, 1000);
+    EXPECT_EQ(context.state.flipY, 1);
+    LONG x, y;
+    WorldToDevice(&context.state, 250, 750, &x, &y);
+    EXPECT_EQ(x, 250);
+    EXPECT_EQ(y, -750); // y up becomes y down about the origin
+    ASSERT_EQ(InitDrawingContext(nullptr, nullptr, &context, kOutputWorld), 0);
+    WorldToDevice(&context.state, 250, 750, &x, &y);
+    EXPECT_EQ(y, 750);
+    EXPECT_EQ(context.state.attributes.clipRight, 0);
+}
+
 struct SnapCase {
     float spacing;
     float x;

@@ -36,6 +36,29 @@ TEST(Palette, BuiltInEntries) {
     }
 }
 
+// FNV-1a over the little-endian bytes of 32-bit words.
+std::uint32_t Fnv(const std::uint32_t* words, int count) {
+    std::uint32_t hash = 2166136261u;
+    for (int i = 0; i < count; ++i)
+        for (int b = 0; b < 4; ++b) {
+            hash ^= (words[i] >> (8 * b)) & 0xFF;
+            hash *= 16777619u;
+        }
+    return hash;
+}
+
+TEST(Palette, WholeBuiltInTableAndItsRgbColours) {
+    // Hashes of the published table and of its RGB conversions, worked out independently.
+    EXPECT_EQ(Fnv(kBuiltInPalette, 256), 0x84d538e1u);
+    std::uint32_t rgb[256];
+    for (int i = 0; i < 256; ++i) rgb[i] = CmykToColorRef(kBuiltInPalette[i]);
+    EXPECT_EQ(Fnv(rgb, 256), 0xe96c9e15u);
+    EXPECT_EQ(rgb[0], 0xFFFFFFu);
+    EXPECT_EQ(rgb[1], 0x00003Fu);
+    EXPECT_EQ(rgb[100], 0x00A5FFu);
+    EXPECT_EQ(rgb[255], 0u);
+}
+
 TEST(Palette, IndexIsClamped) {
     SetDefaultPalette(GetPalette());
     EXPECT_EQ(GetPaletteColor(300), 0x64000000u);
