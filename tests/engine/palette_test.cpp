@@ -48,7 +48,7 @@ std::uint32_t Fnv(const std::uint32_t* words, int count) {
 }
 
 TEST(Palette, WholeBuiltInTableAndItsRgbColours) {
-    // Hashes of the published table and of its RGB conversions, worked out independently.
+    // Hashes of the built-in table and of its RGB colours, worked out apart from this code.
     EXPECT_EQ(Fnv(kBuiltInPalette, 256), 0x84d538e1u);
     std::uint32_t rgb[256];
     for (int i = 0; i < 256; ++i) rgb[i] = CmykToColorRef(kBuiltInPalette[i]);
