@@ -131,8 +131,7 @@ void PdfContent::AddPath(const std::vector<PointD>& points, bool closed) {
     if (closed) out_ += "h\n";
 }
 
-void PdfContent::Fill(const Contours& contours, int fillMode, COLORREF colour,
-                      const Region& clip) {
+void PdfContent::Fill(const Contours& contours, int fillMode, COLORREF colour, const Region& clip) {
     if (finished_ || contours.empty() || !UseClip(clip)) return;
     SetFillColour(colour);
     bool any = false;
@@ -148,7 +147,8 @@ void PdfContent::Stroke(const std::vector<PointD>& points, bool closed, const Ve
                         const Region& clip) {
     if (finished_ || points.empty() || !UseClip(clip)) return;
     double width = pen.cosmetic ? 1.0 : pen.width;
-    std::vector<double> dash = pen.cosmetic ? DashLengths(pen.style, frame_.dpi) : std::vector<double>{};
+    std::vector<double> dash =
+        pen.cosmetic ? DashLengths(pen.style, frame_.dpi) : std::vector<double>{};
     if (!dash.empty() && pen.opaqueGaps) {
         // The gaps of a styled pen on an opaque background: the whole line in the background
         // colour first, then the dashes over it.

@@ -115,8 +115,8 @@ std::string PdfWriter::UseImage(int width, int height, const std::vector<unsigne
             object = it->second.object;
     if (!object) {
         object = NewObject();
-        std::string dictionary = " /Type /XObject /Subtype /Image /Width " +
-                                 std::to_string(width) + " /Height " + std::to_string(height) +
+        std::string dictionary = " /Type /XObject /Subtype /Image /Width " + std::to_string(width) +
+                                 " /Height " + std::to_string(height) +
                                  " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate false";
         std::size_t at = WriteStream(object, dictionary, compressed);
         images_.insert({hash, Image{object, at, compressed.size()}});
@@ -134,7 +134,8 @@ void PdfWriter::EndPage() {
     content_.clear();
     int page = NewObject();
     offsets_[std::size_t(page)] = out_.size();
-    std::string dict = std::to_string(page) + " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+    std::string dict =
+        std::to_string(page) + " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
     AppendPdfNumber(dict, pageWidth_);
     dict += ' ';
     AppendPdfNumber(dict, pageHeight_);
@@ -158,8 +159,8 @@ std::string PdfWriter::Finish() {
     };
     std::string kids;
     for (int page : pages_) kids += (kids.empty() ? "" : " ") + std::to_string(page) + " 0 R";
-    object(kPages, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) +
-                       " >>");
+    object(kPages,
+           "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>");
     object(kCatalog, "<< /Type /Catalog /Pages 2 0 R >>");
     object(kInfo, "<< /Title " + PdfTextString(title_) + " >>");
     std::size_t xref = out_.size();

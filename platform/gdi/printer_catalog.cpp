@@ -110,7 +110,8 @@ std::vector<PrinterQueue> CupsQueues() {
     if (!names.started || names.exitCode != 0) return out;
     std::vector<std::string> queues = ParseLpstatDestinations(names.output);
     if (queues.empty()) return out;
-    std::string lpstatDefault = ParseLpstatDefault(RunProgram({"lpstat", "-d"}, {}, 15000, kCLocale).output);
+    std::string lpstatDefault =
+        ParseLpstatDefault(RunProgram({"lpstat", "-d"}, {}, 15000, kCLocale).output);
     std::string devices = RunProgram({"lpstat", "-v"}, {}, 15000, kCLocale).output;
     std::string chosen =
         ChooseDefaultQueue(queues, lpstatDefault, std::getenv("LPDEST"), std::getenv("PRINTER"));
@@ -237,8 +238,8 @@ void ParsePpdMargins(std::string_view ppd, PrinterQueue& queue) {
         double v[4] = {0, 0, 0, 0};
         int count = 0;
     };
-    auto entry = [](std::string_view line, std::string_view keyword, std::string& option,
-                    Box& box, int want) {
+    auto entry = [](std::string_view line, std::string_view keyword, std::string& option, Box& box,
+                    int want) {
         if (!StartsWith(line, keyword)) return false;
         std::string_view rest = line.substr(keyword.size());
         std::size_t end = rest.find_first_of("/:");
@@ -273,8 +274,9 @@ void ParsePpdMargins(std::string_view ppd, PrinterQueue& queue) {
     }
 }
 
-std::string ChooseDefaultQueue(const std::vector<std::string>& queues, std::string_view lpstatDefault,
-                               const char* lpdest, const char* printer) {
+std::string ChooseDefaultQueue(const std::vector<std::string>& queues,
+                               std::string_view lpstatDefault, const char* lpdest,
+                               const char* printer) {
     auto listed = [&](std::string_view name) {
         for (const std::string& q : queues)
             if (q == name) return true;

@@ -81,7 +81,8 @@ void ParsePageSizes(std::string_view text, PrinterQueue& queue);
 // A PPD's *PaperDimension and *ImageableArea lines give the margins of the papers.
 void ParsePpdMargins(std::string_view ppd, PrinterQueue& queue);
 // The default among the queues: LPDEST, then PRINTER (when they name a queue), then lpstat's.
-std::string ChooseDefaultQueue(const std::vector<std::string>& queues, std::string_view lpstatDefault,
-                               const char* lpdest, const char* printer);
+std::string ChooseDefaultQueue(const std::vector<std::string>& queues,
+                               std::string_view lpstatDefault, const char* lpdest,
+                               const char* printer);
 
 } // namespace platform

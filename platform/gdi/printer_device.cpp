@@ -72,8 +72,8 @@ PrinterGeometry MeasurePrinterPage(const PrinterQueue& queue, const PrinterSetup
     return g;
 }
 
-std::vector<std::string> LpArguments(const std::string& queue, int copies,
-                                     const std::string& title, const std::string& media) {
+std::vector<std::string> LpArguments(const std::string& queue, int copies, const std::string& title,
+                                     const std::string& media) {
     return {"lp",
             "-d",
             queue,
@@ -189,8 +189,8 @@ bool PrinterDevice::Deliver(const std::string& pdf) {
         return DosNameToLinux(pdfPath_, linuxPath) && WriteFileReplacing(linuxPath, pdf);
     }
     if (fake_) return true;
-    ProgramRun run = RunProgram(LpArguments(queueName_, copies_, documentName_, geometry_.media),
-                                pdf, 60000);
+    ProgramRun run =
+        RunProgram(LpArguments(queueName_, copies_, documentName_, geometry_.media), pdf, 60000);
     return run.started && run.exitCode == 0;
 }
 
@@ -250,8 +250,10 @@ bool WriteFileReplacing(const std::string& linuxPath, const std::string& data) {
     while (ok && done < data.size()) {
         ssize_t n = write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += std::size_t(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += std::size_t(n);
     }
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;

@@ -43,8 +43,8 @@ HDC CreatePrinterDC(const PrinterQueue& queue, const PrinterSetup& setup);
 
 // The lp command that submits a document: -d queue, -n copies, -t title, -o media=...,
 // -o print-scaling=none; the document comes on standard input. title is Windows-1252.
-std::vector<std::string> LpArguments(const std::string& queue, int copies,
-                                     const std::string& title, const std::string& media);
+std::vector<std::string> LpArguments(const std::string& queue, int copies, const std::string& title,
+                                     const std::string& media);
 
 // The job calls on a printer DC (the Win32 calls look the device up and use these).
 class PrinterDevice : public VectorDevice {
@@ -90,9 +90,9 @@ PrinterDevice* LookupPrinterDevice(HDC hdc);
 struct FakePrintJob {
     std::string printer;
     std::string document;
-    std::vector<std::string> calls;  // "StartDoc <name>", "StartPage", "EndPage", "EndDoc", ...
-    std::vector<std::string> lp;     // the lp command that a real queue would have run
-    std::string pdf;                 // empty when aborted or without pages
+    std::vector<std::string> calls; // "StartDoc <name>", "StartPage", "EndPage", "EndDoc", ...
+    std::vector<std::string> lp;    // the lp command that a real queue would have run
+    std::string pdf;                // empty when aborted or without pages
 };
 const std::vector<FakePrintJob>& FakePrintJobs();
 void ClearFakePrintJobs();

@@ -8,7 +8,8 @@
 
 #include "platform/include/win32_types.h"
 
-// ---- DEVMODEA: the public 156-byte layout, no driver-private data --------------------------------
+// ---- DEVMODEA: the public 156-byte layout, no driver-private data
+// --------------------------------
 
 #define CCHDEVICENAME 32
 #define CCHFORMNAME 32
@@ -222,4 +223,3 @@ int EndPage(HDC hdc);
 int EndDoc(HDC hdc);
 // Discards the whole job: nothing is written or submitted.
 int AbortDoc(HDC hdc);
-

@@ -155,8 +155,8 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, std::string_view inp
                 outParent.Close();
         }
         if (inParent.Get() >= 0 && fds[1].revents) {
-            ssize_t put = send(inParent.Get(), input.data() + written, input.size() - written,
-                               MSG_NOSIGNAL);
+            ssize_t put =
+                send(inParent.Get(), input.data() + written, input.size() - written, MSG_NOSIGNAL);
             if (put > 0) written += std::size_t(put);
             if ((put < 0 && errno != EAGAIN && errno != EINTR) || written == input.size())
                 inParent.Close();

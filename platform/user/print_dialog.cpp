@@ -74,7 +74,8 @@ void PrintDialogState::Normalise() {
     printer = std::clamp(printer, 0, int(printers.size()) - 1);
     const PrinterQueue& q = Printer();
     setup.device = q.name;
-    if (setup.paperSize != DMPAPER_USER && !q.Paper(setup.paperSize)) setup.paperSize = q.defaultPaper;
+    if (setup.paperSize != DMPAPER_USER && !q.Paper(setup.paperSize))
+        setup.paperSize = q.defaultPaper;
     if (const PaperKind* kind = FindPaper(setup.paperSize)) {
         setup.paperWidth = kind->width;
         setup.paperLength = kind->length;

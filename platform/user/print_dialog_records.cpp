@@ -33,7 +33,8 @@ bool StringAt(const Locked& view, std::size_t offset, std::string& out) {
     const unsigned char* start = view.Data() + offset;
     const void* nul = std::memchr(start, 0, view.Size() - offset);
     if (!nul) return false;
-    out.assign(reinterpret_cast<const char*>(start), static_cast<const unsigned char*>(nul) - start);
+    out.assign(reinterpret_cast<const char*>(start),
+               static_cast<const unsigned char*>(nul) - start);
     return true;
 }
 
@@ -56,7 +57,8 @@ HGLOBAL NewDevMode(const PrinterSetup& setup) {
     dm->dmOrientation = setup.orientation;
     dm->dmPaperSize = setup.paperSize;
     int width = setup.paperWidth, length = setup.paperLength;
-    if (const PaperKind* kind = FindPaper(setup.paperSize)) width = kind->width, length = kind->length;
+    if (const PaperKind* kind = FindPaper(setup.paperSize))
+        width = kind->width, length = kind->length;
     dm->dmPaperWidth = short(std::clamp(width, 1, 32767));
     dm->dmPaperLength = short(std::clamp(length, 1, 32767));
     dm->dmCopies = setup.copies;
@@ -107,7 +109,8 @@ bool ReadDevMode(HGLOBAL block, PrinterSetup& setup) {
             setup.paperSize = DMPAPER_USER;
         }
     }
-    if (dm.dmFields & DM_COPIES && dm.dmCopies > 0) setup.copies = std::min<short>(dm.dmCopies, 999);
+    if (dm.dmFields & DM_COPIES && dm.dmCopies > 0)
+        setup.copies = std::min<short>(dm.dmCopies, 999);
     return true;
 }
 

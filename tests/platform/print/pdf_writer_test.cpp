@@ -16,9 +16,9 @@ TEST(PdfWriter, WritesNumbersWithPointAndFewDigits) {
         double value;
         int decimals;
         const char* text;
-    } cases[] = {{0, 2, "0"},       {12, 2, "12"},         {-3.5, 2, "-3.5"},
-                 {0.125, 2, "0.13"}, {-0.001, 2, "0"},      {1.0 / 3, 4, "0.3333"},
-                 {600.0, 2, "600"},  {0.12, 6, "0.12"},     {1e300, 2, "0"}};
+    } cases[] = {{0, 2, "0"},        {12, 2, "12"},     {-3.5, 2, "-3.5"},
+                 {0.125, 2, "0.13"}, {-0.001, 2, "0"},  {1.0 / 3, 4, "0.3333"},
+                 {600.0, 2, "600"},  {0.12, 6, "0.12"}, {1e300, 2, "0"}};
     for (const auto& c : cases) {
         std::string out;
         platform::AppendPdfNumber(out, c.value, c.decimals);

@@ -63,11 +63,11 @@ struct GeometryCase {
 TEST_F(PrinterDcTest, AnswersCapsAndEscapesOfItsPaper) {
     const GeometryCase cases[] = {
         {"letter", DMPAPER_LETTER, DMORIENT_PORTRAIT, 0, 0, 600, 5100, 6600, 0, 0, 5100, 6600, 600},
-        {"a4 with margins", DMPAPER_A4, DMORIENT_PORTRAIT, 18, 36, 600, 4961, 7016, 150, 300,
-         4661, 6416, 600},
+        {"a4 with margins", DMPAPER_A4, DMORIENT_PORTRAIT, 18, 36, 600, 4961, 7016, 150, 300, 4661,
+         6416, 600},
         // Landscape: the portrait bottom strip (36 pt) becomes the left one.
-        {"a4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 18, 36, 600, 7016, 4961, 300, 150,
-         6416, 4661, 600},
+        {"a4 landscape", DMPAPER_A4, DMORIENT_LANDSCAPE, 18, 36, 600, 7016, 4961, 300, 150, 6416,
+         4661, 600},
         {"a3 at 300 dpi", DMPAPER_A3, DMORIENT_PORTRAIT, 0, 0, 300, 3508, 4961, 0, 0, 3508, 4961,
          300},
     };
@@ -226,7 +226,8 @@ std::vector<std::string> FolderEntries(const std::string& path) {
     std::vector<std::string> out;
     if (DIR* d = opendir(path.c_str())) {
         while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.')) out.push_back(e->d_name);
+            if (e->d_name[0] != '.' || (e->d_name[1] && e->d_name[1] != '.'))
+                out.push_back(e->d_name);
         closedir(d);
     }
     return out;
@@ -285,10 +286,10 @@ TEST_F(PrinterDcTest, JobCallsKeepTheirOrder) {
     ASSERT_EQ(platform::FakePrintJobs().size(), 1u);
     const platform::FakePrintJob& job = platform::FakePrintJobs()[0];
     EXPECT_EQ(job.calls, (std::vector<std::string>{"StartDoc RAza Print Job", "StartPage",
-                                                    "EndPage", "EndDoc"}));
-    EXPECT_EQ(job.lp, (std::vector<std::string>{"lp", "-d", "Office", "-n", "3", "-t",
-                                                 "RAza Print Job", "-o", "media=A4", "-o",
-                                                 "print-scaling=none"}));
+                                                   "EndPage", "EndDoc"}));
+    EXPECT_EQ(job.lp,
+              (std::vector<std::string>{"lp", "-d", "Office", "-n", "3", "-t", "RAza Print Job",
+                                        "-o", "media=A4", "-o", "print-scaling=none"}));
     EXPECT_FALSE(job.pdf.empty());
 
     // Deleting a DC in the middle of a job aborts it.
