@@ -2,6 +2,7 @@
 
 #include "platform/include/win32_kernel.h"
 #include "platform/kernel/dos_namespace.h"
+#include "platform/kernel/shell_execute.h"
 #include "platform/kernel/text_encoding.h"
 
 #include <cstdlib>
@@ -131,6 +132,7 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
     std::string linuxFolder = platform::GetUserDataHome() + "/tessalyne-windows";
     std::error_code error;
     std::filesystem::create_directories(linuxFolder, error);
+    platform::WriteShellMarkers(linuxFolder);
     std::string folder;
     platform::LinuxToDosName(linuxFolder, folder);
     if (!buffer || size <= folder.size()) return static_cast<UINT>(folder.size() + 1);
