@@ -2,6 +2,7 @@
 #include "engine/error_messages.h"
 #include "platform/testing/headless_session.h"
 #include "platform/testing/loop_driver.h"
+#include "platform/user/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,32 @@ TEST_F(ErrorBoxes, QuestionBoxAnswers) {
     EXPECT_EQ(boxes[0].text, "Save changes?");
     EXPECT_EQ(boxes[0].caption, "Tessalyne 5.02 32-bit");
     EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_TASKMODAL | MB_ICONQUESTION | MB_YESNOCANCEL));
+}
+
+TEST_F(ErrorBoxes, BoxWithoutOwnerBlocksEveryProgramWindow) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "XEngineBoxTest";
+    RegisterClassA(&wc);
+    HWND main = CreateWindowA("XEngineBoxTest", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                              200, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowA("XEngineBoxTest", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                               300, 200, nullptr, nullptr, nullptr, nullptr);
+    bool seen = false;
+    platform::testing::SetPollHook([&](const platform::PollInfo& info) {
+        if (info.modal != platform::ModalLoopKind::MessageBox || seen) return;
+        seen = true;
+        EXPECT_FALSE(IsWindowEnabled(main));
+        EXPECT_FALSE(IsWindowEnabled(other));
+        platform::EndMessageBox(info.modalWindow, IDOK);
+    });
+    EXPECT_EQ(ShowError("", 4), IDOK);
+    platform::testing::SetPollHook(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_TRUE(IsWindowEnabled(other));
+    DestroyWindow(main);
+    DestroyWindow(other);
 }
 
 } // namespace
