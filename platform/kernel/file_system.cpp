@@ -1,6 +1,7 @@
 // Copying, moving and deleting files, creating and removing folders, and the drive queries.
 #include "platform/include/win32_kernel.h"
 #include "platform/kernel/dos_namespace.h"
+#include "platform/kernel/free_space_override.h"
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/text_encoding.h"
 
@@ -233,7 +234,9 @@ BOOL GetDiskFreeSpaceA(LPCSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD b
     // Clusters of 4096 bytes; the counts stop below 2 GiB, as a 32-bit caller expects.
     constexpr ULONGLONG kCluster = 4096;
     constexpr ULONGLONG kMaxClusters = 0x7FFFFFFFull / kCluster;
-    ULONGLONG freeClusters = static_cast<ULONGLONG>(vfs.f_bavail) * vfs.f_frsize / kCluster;
+    ULONGLONG freeBytes = static_cast<ULONGLONG>(vfs.f_bavail) * vfs.f_frsize;
+    if (auto forced = FreeSpaceOverride()) freeBytes = *forced;
+    ULONGLONG freeClusters = freeBytes / kCluster;
     ULONGLONG totalClusters = static_cast<ULONGLONG>(vfs.f_blocks) * vfs.f_frsize / kCluster;
     if (sectorsPerCluster) *sectorsPerCluster = 8;
     if (bytesPerSector) *bytesPerSector = 512;
@@ -253,11 +256,14 @@ BOOL GetDiskFreeSpaceExA(LPCSTR directoryName, PULARGE_INTEGER freeBytesAvailabl
     if (!SpaceQueryPath(directoryName, path)) return FALSE;
     struct statvfs vfs {};
     if (statvfs(path.c_str(), &vfs) != 0) return FailWithErrno(errno);
+    auto forced = FreeSpaceOverride();
     if (freeBytesAvailableToCaller)
-        freeBytesAvailableToCaller->QuadPart = static_cast<ULONGLONG>(vfs.f_bavail) * vfs.f_frsize;
+        freeBytesAvailableToCaller->QuadPart =
+            forced ? *forced : static_cast<ULONGLONG>(vfs.f_bavail) * vfs.f_frsize;
     if (totalNumberOfBytes)
         totalNumberOfBytes->QuadPart = static_cast<ULONGLONG>(vfs.f_blocks) * vfs.f_frsize;
     if (totalNumberOfFreeBytes)
-        totalNumberOfFreeBytes->QuadPart = static_cast<ULONGLONG>(vfs.f_bfree) * vfs.f_frsize;
+        totalNumberOfFreeBytes->QuadPart =
+            forced ? *forced : static_cast<ULONGLONG>(vfs.f_bfree) * vfs.f_frsize;
     return TRUE;
 }

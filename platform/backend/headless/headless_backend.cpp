@@ -2,6 +2,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/free_space_override.h"
 #include "platform/user/loop_observer.h"
 #include "platform/user/message_queue.h"
 
@@ -13,6 +14,15 @@ namespace platform {
 
 HeadlessBackend::HeadlessBackend(const HeadlessConfig& config) : config_(config) {
     ClockUseVirtual();
+    SetFreeDiskSpace(config.freeDiskBytes);
+}
+
+void HeadlessBackend::SetFreeDiskSpace(long long bytes) {
+    config_.freeDiskBytes = bytes;
+    if (bytes < 0)
+        SetFreeSpaceOverride(std::nullopt);
+    else
+        SetFreeSpaceOverride(static_cast<std::uint64_t>(bytes));
 }
 
 ScreenInfo HeadlessBackend::Screen() const {

@@ -22,6 +22,7 @@ struct HeadlessConfig {
     int dpiX = 96;
     int dpiY = 96;
     unsigned long long stallLimit = 20000;
+    long long freeDiskBytes = -1; // what the disk calls report; -1: the file system's own
 };
 
 class HeadlessBackend : public Backend {
@@ -65,6 +66,8 @@ public:
     // Set-up.
     void SetScreen(int width, int height, int dpiX, int dpiY);
     void SetStallLimit(unsigned long long polls) { config_.stallLimit = polls; }
+    // The free disk space the disk calls report (-1: the file system's own).
+    void SetFreeDiskSpace(long long bytes);
     // Called with a description when the program stalls; the default prints it and aborts.
     void SetStallHandler(std::function<void(const std::string&)> handler);
     // Reports a test that cannot go on (a stall, an unanswered message box).
