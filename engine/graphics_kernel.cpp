@@ -136,7 +136,10 @@ COLORREF StepColor(COLORREF from, COLORREF to, int i, int n) {
 }
 
 void FillLinearBands(HDC dc, const Kernel& k, int n, int xmin, int ymin, int xmax, int ymax) {
-    const int w = xmax - xmin + 1, h = ymax - ymin + 1;
+    const std::int64_t w = static_cast<std::int64_t>(xmax) - xmin + 1;
+    const std::int64_t h = static_cast<std::int64_t>(ymax) - ymin + 1;
+    // The part of an extent before band i, in 64 bits: extents reach the coordinate limit.
+    auto part = [n](std::int64_t extent, int i) { return static_cast<int>(extent * i / n); };
     const int a = k.attributes.gradientAngle;
     for (int i = 0; i < n; ++i) {
         HBRUSH brush = CreateSolidBrush(StepColor(k.fillRgb, k.fill2Rgb, i, n));
@@ -144,17 +147,17 @@ void FillLinearBands(HDC dc, const Kernel& k, int n, int xmin, int ymin, int xma
         // Band boundaries as exact integer fractions of the box, so the bands tile it.
         int left = xmin, top = ymin, right = xmax, bottom = ymax;
         if (a > 315 || a < 46) {
-            right = xmax - w * i / n;
-            left = std::max(xmin, xmax - w * (i + 1) / n);
+            right = xmax - part(w, i);
+            left = std::max(xmin, xmax - part(w, i + 1));
         } else if (a <= 135) {
-            top = ymin + h * i / n;
-            bottom = std::min(ymax, ymin + h * (i + 1) / n);
+            top = ymin + part(h, i);
+            bottom = std::min(ymax, ymin + part(h, i + 1));
         } else if (a <= 225) {
-            left = xmin + w * i / n;
-            right = std::min(xmax, xmin + w * (i + 1) / n);
+            left = xmin + part(w, i);
+            right = std::min(xmax, xmin + part(w, i + 1));
         } else {
-            bottom = ymax - h * i / n;
-            top = std::max(ymin, ymax - h * (i + 1) / n);
+            bottom = ymax - part(h, i);
+            top = std::max(ymin, ymax - part(h, i + 1));
         }
         Rectangle(dc, left, top, right + 1, bottom + 1);
         SelectObject(dc, old);

@@ -147,6 +147,21 @@ TEST(GraphicsKernelPixels, GradientBandsTileTheBoxInOrder) {
     EXPECT_EQ(changes, 3); // four steps
 }
 
+TEST(GraphicsKernelPixels, GradientsAtTheCoordinateLimit) {
+    for (int type : {0, 1, 2}) {
+        TestSurface surface(40, 40);
+        SetAttributes(RenderGradient);
+        SetGradientType(type);
+        SetGradientSteps(1000);
+        DrawingContext context = ContextOn(surface);
+        RenderRectPath(&context, RenderGradient, -800000, -800000, 800000, 800000);
+        for (int y = 0; y < 40; y += 13)
+            for (int x = 0; x < 40; x += 13)
+                EXPECT_FALSE(surface.IsWhite(x, y)) << type << ": " << x << "," << y;
+    }
+    SetGradientType(0);
+}
+
 TEST(GraphicsKernelPixels, EllipticAndConicalGradientsFillTheShape) {
     for (int type : {1, 2}) {
         TestSurface surface(120, 120);
