@@ -1,6 +1,7 @@
 #include "platform/user/print_dialog.h"
 
 #include "platform/user/print_dialog_records.h"
+#include "platform/user/print_dialog_window.h"
 
 #include <algorithm>
 
@@ -123,8 +124,9 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
         state.fromPage = pd->nFromPage;
         state.toPage = pd->nToPage;
         state.Normalise();
-        if (!Script()) return Fail(CDERR_DIALOGFAILURE);
-        if (!Script()(state)) return FALSE;
+        int answer = Script() ? int(Script()(state)) : RunPrintDialogWindow(pd->hwndOwner, state);
+        if (answer < 0) return Fail(CDERR_DIALOGFAILURE);
+        if (answer == 0) return FALSE;
         state.Normalise();
     }
 

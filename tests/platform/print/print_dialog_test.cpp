@@ -106,9 +106,6 @@ TEST_F(PrintDialogTest, RefusesWhatWin32Refuses) {
     EXPECT_FALSE(PrintDlgA(&pd)) << "a default is only returned into empty handles";
     EXPECT_EQ(CommDlgExtendedError(), DWORD(PDERR_RETDEFFAILURE));
     EXPECT_NE(GlobalSize(pd.hDevMode), 0u) << "the caller's block is left alone";
-    pd.Flags = PD_RETURNDC;
-    EXPECT_FALSE(PrintDlgA(&pd)) << "no dialog window to show";
-    EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_DIALOGFAILURE));
 }
 
 TEST_F(PrintDialogTest, CancelReturnsFalseWithNoErrorAndKeepsTheBlocks) {
