@@ -175,8 +175,8 @@ short LocalDefaultPaper() {
         name = env;
     else
         name = ReadSmallFile("/etc/papersize");
-    std::string_view trimmed = Trim(Lines(name).empty() ? std::string_view() : Lines(name)[0]);
-    const PaperKind* paper = FindPaperByMediaName(trimmed);
+    std::vector<std::string_view> lines = Lines(name);
+    const PaperKind* paper = FindPaperByMediaName(lines.empty() ? "" : Trim(lines[0]));
     return paper ? paper->code : DMPAPER_LETTER;
 }
 

@@ -62,12 +62,7 @@ bool Fail(DWORD code) {
 void PrintDialogState::SelectPrinter(int index) {
     if (index < 0 || index >= int(printers.size())) return;
     printer = index;
-    const PrinterQueue& q = Printer();
-    setup.device = q.name;
-    if (setup.paperSize != DMPAPER_USER && !q.Paper(setup.paperSize)) {
-        setup.paperSize = q.defaultPaper;
-    }
-    if (q.IsPdfFile() && setup.output.empty()) setup.output = q.output;
+    if (Printer().IsPdfFile() && setup.output.empty()) setup.output = Printer().output;
     Normalise();
 }
 
