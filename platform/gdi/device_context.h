@@ -128,6 +128,7 @@ public:
     PathRecord& Path() { return path_; }
 
     int Save();
+    int SavedLevels() const { return int(saved_.size()); }
     bool Restore(int level);
     // SelectObject for pens, brushes, fonts and bitmaps; returns the previous object, or null.
     std::shared_ptr<GdiObject> Select(const std::shared_ptr<GdiObject>& object);

@@ -1,0 +1,116 @@
+#include "platform/gdi/metafile_clipboard.h"
+
+#include "platform/gdi/metafile_bytes.h"
+#include "platform/gdi/metafile_handles.h"
+#include "platform/include/win32_kernel.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+
+// A METAFILEPICT block for a metafile the block then owns; null (metafile deleted) on failure.
+HANDLE NewPictBlock(HMETAFILE metafile, LONG xExt, LONG yExt) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+    auto* pict = block ? static_cast<METAFILEPICT*>(GlobalLock(block)) : nullptr;
+    if (!pict) {
+        if (block) GlobalFree(block);
+        DeleteMetaFile(metafile);
+        return nullptr;
+    }
+    *pict = {MM_ANISOTROPIC, xExt, yExt, metafile};
+    GlobalUnlock(block);
+    return block;
+}
+
+} // namespace
+
+HANDLE MetafilePictFromEnhMetafile(HANDLE enhMetafile) {
+    auto emf = LookupEnhMetafile(HENHMETAFILE(enhMetafile));
+    if (!emf) return nullptr;
+    UINT size = GetWinMetaFileBits(HENHMETAFILE(enhMetafile), 0, nullptr, MM_ANISOTROPIC, nullptr);
+    std::vector<BYTE> bits(size);
+    if (size == 0 || GetWinMetaFileBits(HENHMETAFILE(enhMetafile), size, bits.data(),
+                                        MM_ANISOTROPIC, nullptr) != size)
+        return nullptr;
+    HMETAFILE wmf = SetMetaFileBitsEx(size, bits.data());
+    if (!wmf) return nullptr;
+    EmfHeaderInfo info = EnhHeader(*emf);
+    return NewPictBlock(wmf, info.frame.right - info.frame.left,
+                        info.frame.bottom - info.frame.top);
+}
+
+void ReleaseEnhMetafile(HANDLE enhMetafile) {
+    DeleteEnhMetaFile(HENHMETAFILE(enhMetafile));
+}
+
+void ReleaseMetafilePict(HANDLE metafilePict) {
+    auto* pict = static_cast<METAFILEPICT*>(GlobalLock(metafilePict));
+    if (pict) {
+        DeleteMetaFile(pict->hMF);
+        GlobalUnlock(metafilePict);
+    }
+    GlobalFree(metafilePict);
+}
+
+bool EnhMetafileToBytes(HANDLE enhMetafile, std::string* bytes) {
+    auto emf = LookupEnhMetafile(HENHMETAFILE(enhMetafile));
+    if (!emf || !bytes) return false;
+    bytes->assign(emf->Bytes().begin(), emf->Bytes().end());
+    return true;
+}
+
+HANDLE EnhMetafileFromBytes(const std::string& bytes) {
+    return SetEnhMetaFileBits(UINT(bytes.size()), reinterpret_cast<const BYTE*>(bytes.data()));
+}
+
+bool MetafilePictToBytes(HANDLE metafilePict, std::string* bytes) {
+    if (!bytes) return false;
+    auto* pict = static_cast<METAFILEPICT*>(GlobalLock(metafilePict));
+    if (!pict) return false;
+    auto wmf = LookupMetafile(pict->hMF);
+    LONG xExt = pict->xExt, yExt = pict->yExt;
+    GlobalUnlock(metafilePict);
+    if (!wmf) return false;
+    ByteWriter header;
+    header.U32(kPlaceableKey);
+    header.U16(0);
+    header.I16(0);
+    header.I16(0);
+    header.I16(std::int16_t(std::clamp<LONG>(xExt, 0, 32767)));
+    header.I16(std::int16_t(std::clamp<LONG>(yExt, 0, 32767)));
+    header.U16(2540);
+    header.U32(0);
+    std::uint16_t sum = 0;
+    for (std::size_t i = 0; i < 20; i += 2)
+        sum ^= std::uint16_t(header.Bytes()[i] | header.Bytes()[i + 1] << 8);
+    header.U16(sum);
+    bytes->assign(header.Bytes().begin(), header.Bytes().end());
+    bytes->append(wmf->Bytes().begin(), wmf->Bytes().end());
+    return true;
+}
+
+HANDLE MetafilePictFromBytes(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+    ByteReader r(data, bytes.size());
+    LONG xExt = 0, yExt = 0;
+    std::size_t skip = 0;
+    std::uint32_t key = 0;
+    if (r.U32(0, key) && key == kPlaceableKey && r.Has(0, 22)) {
+        xExt = r.I16At(10) - r.I16At(6);
+        yExt = r.I16At(12) - r.I16At(8);
+        std::uint16_t unitsPerInch = r.U16At(14);
+        if (unitsPerInch > 0) {
+            xExt = LONG(std::int64_t(xExt) * 2540 / unitsPerInch);
+            yExt = LONG(std::int64_t(yExt) * 2540 / unitsPerInch);
+        }
+        skip = 22;
+    }
+    HMETAFILE wmf = SetMetaFileBitsEx(UINT(bytes.size() - skip), data + skip);
+    return wmf ? NewPictBlock(wmf, xExt, yExt) : nullptr;
+}
+
+} // namespace platform
