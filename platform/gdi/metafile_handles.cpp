@@ -123,9 +123,17 @@ std::u16string Description(LPCSTR description) {
     return Cp1252ToUtf16(text);
 }
 
+// The folder a file is to be written in exists.
+bool FolderExists(const std::string& linuxPath) {
+    std::size_t slash = linuxPath.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : linuxPath.substr(0, slash);
+    struct stat st {};
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 HDC NewRecordingDC(MetafileRecorder::Format format, LPCSTR fileName) {
     std::string path;
-    if (fileName && !DosNameToLinux(fileName, path)) return nullptr;
+    if (fileName && (!DosNameToLinux(fileName, path) || !FolderExists(path))) return nullptr;
     auto recorder = std::make_unique<MetafileRecorder>(format);
     MetafileRecorder* raw = recorder.get();
     if (fileName) raw->fileName = fileName;
