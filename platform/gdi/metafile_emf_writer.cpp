@@ -49,6 +49,9 @@ private:
     std::uint32_t records_ = 0;
     std::vector<DWORD> kinds_; // what each slot holds
     int depth_ = 0;            // SaveDC levels open
+    // A window extent without a viewport: the viewport extent that fits it onto the frame,
+    // written after the first window extent (zero: none).
+    SIZE framedViewport_{0, 0};
 };
 
 std::size_t EmfWriter::Begin(DWORD type) {
@@ -209,6 +212,10 @@ void EmfWriter::Op(const MetaRecord& r) {
         break;
     case MetaOp::SetWindowExt:
         Pair(EMR_SETWINDOWEXTEX, a[0], a[1]);
+        if (framedViewport_.cx > 0) {
+            Pair(EMR_SETVIEWPORTEXTEX, framedViewport_.cx, framedViewport_.cy);
+            framedViewport_ = {0, 0};
+        }
         break;
     case MetaOp::SetViewportOrg:
         Pair(EMR_SETVIEWPORTORGEX, a[0], a[1]);
@@ -431,6 +438,8 @@ std::vector<std::uint8_t> EmfWriter::Write(const MetaList& list, const EmfWriteI
                  LONG(std::lround(std::abs(double(window.cy)) * 2.54))};
         bounds = {0, 0, LONG(std::lround(frame.right * kx)) - 1,
                   LONG(std::lround(frame.bottom * ky)) - 1};
+        // Readers map the window as GDI does: it needs a viewport to land on the frame.
+        framedViewport_ = {std::max<LONG>(1, bounds.right + 1), std::max<LONG>(1, bounds.bottom + 1)};
     } else if (list.hasBounds && kx > 0 && ky > 0) {
         frame = {LONG(std::lround(bounds.left / kx)), LONG(std::lround(bounds.top / ky)),
                  LONG(std::lround((bounds.right + 1) / kx)),

@@ -5,7 +5,9 @@
 //
 // The frame: the caller's when given; otherwise, when the drawing sets a window extent but
 // never a viewport extent (the export's mapping, which under GDI's rules would shrink the
-// picture to a pixel), the window extent at 1000 units per inch; otherwise the bounds.
+// picture to a pixel), the window extent at 1000 units per inch, and a viewport extent of the
+// frame's size in reference pixels is written after the window extent so that every reader
+// fits the window onto the frame; otherwise the bounds.
 #pragma once
 
 #include "platform/gdi/metafile_record.h"
