@@ -315,6 +315,10 @@ UINT WINAPI GetWinMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer, 
     auto mf = LookupEnhMetafile(metafile);
     if (!mf) return 0;
     MetaList list = mf->List();
+    // A Windows metafile picture sets its window; the viewport is the player's.
+    std::erase_if(list.records, [](const MetaRecord& r) {
+        return r.op == MetaOp::SetViewportExt || r.op == MetaOp::SetViewportOrg;
+    });
     if (!WindowFramed(list)) {
         // A recording in device units: its bounds become the window, so the picture's
         // extents scale it.
