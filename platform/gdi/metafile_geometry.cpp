@@ -14,7 +14,7 @@ LONG Round(double v) {
 }
 
 double Cross(POINT o, POINT a, POINT b) {
-    return double(a.x - o.x) * double(b.y - o.y) - double(a.y - o.y) * double(b.x - o.x);
+    return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
 }
 
 double Area2(const std::vector<POINT>& p) {
@@ -38,7 +38,7 @@ void ArcPoints(double cx, double cy, double rx, double ry, double a0, double swe
 
 int Steps(double rx, double ry, double sweep) {
     double length = std::abs(sweep) * std::max(std::abs(rx), std::abs(ry));
-    return std::clamp(int(length / 4), 8, 256);
+    return int(std::clamp(length / 4, 8.0, 256.0));
 }
 
 } // namespace
@@ -48,10 +48,10 @@ std::vector<POINT> FlattenBeziers(POINT start, const POINT* points, std::size_t 
     POINT p0 = start;
     for (std::size_t i = 0; i + 2 < count; i += 3) {
         POINT p1 = points[i], p2 = points[i + 1], p3 = points[i + 2];
-        double length = std::hypot(double(p1.x - p0.x), double(p1.y - p0.y)) +
-                        std::hypot(double(p2.x - p1.x), double(p2.y - p1.y)) +
-                        std::hypot(double(p3.x - p2.x), double(p3.y - p2.y));
-        int n = std::clamp(int(length / 4), 1, 128);
+        double length = std::hypot(double(p1.x) - p0.x, double(p1.y) - p0.y) +
+                        std::hypot(double(p2.x) - p1.x, double(p2.y) - p1.y) +
+                        std::hypot(double(p3.x) - p2.x, double(p3.y) - p2.y);
+        int n = int(std::clamp(length / 4, 1.0, 128.0));
         for (int k = 1; k <= n; ++k) {
             double t = double(k) / n, u = 1 - t;
             double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
@@ -77,7 +77,7 @@ std::vector<POINT> ConicPolygon(int kind, int l, int t, int r, int b, int a, int
         return out;
     }
     if (kind == 3) {
-        double ex = std::min(std::abs(a) / 2.0, rx), ey = std::min(std::abs(bb) / 2.0, ry);
+        double ex = std::min(std::abs(double(a)) / 2, rx), ey = std::min(std::abs(double(bb)) / 2, ry);
         int n = Steps(ex, ey, kPi / 2);
         ArcPoints(r - ex, t + ey, ex, ey, 0, kPi / 2, n, out);
         ArcPoints(l + ex, t + ey, ex, ey, kPi / 2, kPi / 2, n, out);

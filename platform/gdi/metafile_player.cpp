@@ -280,9 +280,9 @@ void Player::Realize() {
     penDirty_ = false;
     if (fontDirty_ && font_) {
         LOGFONTA lf = font_->font;
-        LONG h = LenY(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);
+        LONG h = RoundClamped(std::abs(y_.a) * std::abs(double(lf.lfHeight)));
         lf.lfHeight = lf.lfHeight < 0 ? -h : h;
-        lf.lfWidth = LenX(lf.lfWidth < 0 ? -lf.lfWidth : lf.lfWidth);
+        lf.lfWidth = RoundClamped(std::abs(x_.a) * std::abs(double(lf.lfWidth)));
         HGDIOBJ font = CreateFontIndirectA(&lf);
         if (font) {
             SelectObject(hdc_, font);
@@ -563,15 +563,17 @@ void Player::Play(const MetaRecord& r) {
     }
     case MetaOp::StretchDIB: {
         if (r.data.size() < sizeof(BITMAPINFOHEADER) || std::size_t(a[9]) > r.data.size()) break;
-        POINT p = P(a[0], a[1]), q = P(a[0] + a[2], a[1] + a[3]);
-        StretchDIBits(hdc_, p.x, p.y, q.x - p.x, q.y - p.y, a[4], a[5], a[6], a[7],
+        POINT p = P(a[0], a[1]), q = P(ClampedSum(a[0], a[2]), ClampedSum(a[1], a[3]));
+        StretchDIBits(hdc_, p.x, p.y, ClampedSum(q.x, -std::int64_t(p.x)),
+                      ClampedSum(q.y, -std::int64_t(p.y)), a[4], a[5], a[6], a[7],
                       r.data.data() + a[9], reinterpret_cast<const BITMAPINFO*>(r.data.data()),
                       DIB_RGB_COLORS, DWORD(a[8]));
         break;
     }
     case MetaOp::PatBlt: {
-        POINT p = P(a[0], a[1]), q = P(a[0] + a[2], a[1] + a[3]);
-        PatBlt(hdc_, p.x, p.y, q.x - p.x, q.y - p.y, DWORD(a[4]));
+        POINT p = P(a[0], a[1]), q = P(ClampedSum(a[0], a[2]), ClampedSum(a[1], a[3]));
+        PatBlt(hdc_, p.x, p.y, ClampedSum(q.x, -std::int64_t(p.x)),
+               ClampedSum(q.y, -std::int64_t(p.y)), DWORD(a[4]));
         break;
     }
     case MetaOp::SetPixel: {

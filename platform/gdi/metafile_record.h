@@ -113,6 +113,12 @@ struct MetaList {
 // OBJ_BRUSH, OBJ_FONT) or 0 for an unknown index.
 DWORD StockDescription(int stockIndex, MetaRecord& record);
 
+// a + b for coordinates read from files, kept inside the 32-bit range.
+inline LONG ClampedSum(std::int64_t a, std::int64_t b) {
+    std::int64_t v = a + b;
+    return LONG(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
 // The GetStockObject index of a stock object, or -1.
 int StockIndexOf(const void* object);
 

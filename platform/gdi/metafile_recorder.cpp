@@ -47,6 +47,14 @@ std::unique_ptr<Surface> CaptureSource(DeviceContext& source, int sx, int sy, in
     return image;
 }
 
+LONG Width(const RECT& r) {
+    return ClampedSum(r.right, -std::int64_t(r.left));
+}
+
+LONG Height(const RECT& r) {
+    return ClampedSum(r.bottom, -std::int64_t(r.top));
+}
+
 } // namespace
 
 MetafileRecorder::MetafileRecorder(Format format) : format_(format) {
@@ -278,13 +286,13 @@ BOOL MetafileRecorder::ArcShape(int kind, int l, int t, int r, int b, int x1, in
 // The brush calls are recorded as pattern blits with the brush selected for them.
 BOOL MetafileRecorder::FillRect(const RECT& rect, GdiObject& brush) {
     Select(brush);
-    PatBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATCOPY);
+    PatBlt(rect.left, rect.top, Width(rect), Height(rect), PATCOPY);
     if (dc_ && dc_->State().brush) Select(*dc_->State().brush);
     return TRUE;
 }
 
 BOOL MetafileRecorder::FrameRect(const RECT& rect, GdiObject& brush) {
-    int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    int w = Width(rect), h = Height(rect);
     if (w <= 0 || h <= 0) return TRUE;
     Select(brush);
     PatBlt(rect.left, rect.top, w, 1, PATCOPY);
@@ -296,7 +304,7 @@ BOOL MetafileRecorder::FrameRect(const RECT& rect, GdiObject& brush) {
 }
 
 BOOL MetafileRecorder::InvertRect(const RECT& rect) {
-    return PatBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, DSTINVERT);
+    return PatBlt(rect.left, rect.top, Width(rect), Height(rect), DSTINVERT);
 }
 
 BOOL MetafileRecorder::PatBlt(int x, int y, int w, int h, DWORD rop) {
@@ -318,7 +326,7 @@ BOOL MetafileRecorder::StretchBlt(int x, int y, int w, int h, DeviceContext* sou
     if (!source) return PatBlt(x, y, w, h, rop);
     std::unique_ptr<Surface> image = CaptureSource(*source, sx, sy, sw, sh);
     if (!image) return FALSE;
-    CoverBox(x, y, x + w, y + h);
+    CoverBox(x, y, ClampedSum(x, w), ClampedSum(y, h));
     BITMAPINFOHEADER h24{};
     h24.biSize = sizeof h24;
     h24.biWidth = image->Width();
@@ -348,7 +356,7 @@ BOOL MetafileRecorder::StretchBlt(int x, int y, int w, int h, DeviceContext* sou
 
 BOOL MetafileRecorder::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                                      const void* bits, const BITMAPINFO* info, DWORD rop) {
-    CoverBox(x, y, x + w, y + h);
+    CoverBox(x, y, ClampedSum(x, w), ClampedSum(y, h));
     std::size_t headerBytes = 0, bitsBytes = 0;
     // The caller's own header, checked by StretchDIBits, with its colour table after it.
     if (!PackedDibSizes(info, SIZE_MAX, headerBytes, bitsBytes)) return FALSE;

@@ -616,9 +616,9 @@ void WmfWriter::Op(const MetaRecord& r) {
         // bottom without a pen.
         int shrink = state_.penNull ? 1 : 0;
         std::vector<POINT> box = {{a[0], a[1]},
-                                  {a[2] - shrink, a[1]},
-                                  {a[2] - shrink, a[3] - shrink},
-                                  {a[0], a[3] - shrink}};
+                                  {ClampedSum(a[2], -shrink), a[1]},
+                                  {ClampedSum(a[2], -shrink), ClampedSum(a[3], -shrink)},
+                                  {a[0], ClampedSum(a[3], -shrink)}};
         if (!ClippedFill({box})) Box(META_RECTANGLE, a, 0);
         break;
     }
