@@ -324,7 +324,8 @@ void EmfWriter::Op(const MetaRecord& r) {
         std::size_t headerBytes = std::size_t(a[9]);
         std::size_t bitsBytes = r.data.size() - headerBytes;
         std::size_t s = Begin(EMR_STRETCHDIBITS);
-        Rect({a[0], a[1], ClampedSum(a[0], a[2] - std::int64_t(1)), ClampedSum(a[1], a[3] - std::int64_t(1))});
+        Rect({a[0], a[1], ClampedSum(a[0], a[2] - std::int64_t(1)),
+              ClampedSum(a[1], a[3] - std::int64_t(1))});
         for (int i : {0, 1, 4, 5, 6, 7}) out_.I32(a[i]);
         std::size_t bmiOffset = 80, bitsOffset = 80 + (headerBytes + 3) / 4 * 4;
         out_.U32(std::uint32_t(bmiOffset));
@@ -343,7 +344,8 @@ void EmfWriter::Op(const MetaRecord& r) {
     }
     case MetaOp::PatBlt: {
         std::size_t s = Begin(EMR_BITBLT);
-        Rect({a[0], a[1], ClampedSum(a[0], a[2] - std::int64_t(1)), ClampedSum(a[1], a[3] - std::int64_t(1))});
+        Rect({a[0], a[1], ClampedSum(a[0], a[2] - std::int64_t(1)),
+              ClampedSum(a[1], a[3] - std::int64_t(1))});
         for (int i = 0; i < 4; ++i) out_.I32(a[i]);
         out_.U32(std::uint32_t(a[4]));
         out_.Zeros(8); // source point
@@ -442,7 +444,8 @@ std::vector<std::uint8_t> EmfWriter::Write(const MetaList& list, const EmfWriteI
                  Rounded(std::abs(double(window.cy)) * 2.54)};
         bounds = {0, 0, Rounded(frame.right * kx) - 1, Rounded(frame.bottom * ky) - 1};
         // Readers map the window as GDI does: it needs a viewport to land on the frame.
-        framedViewport_ = {std::max<LONG>(1, bounds.right + 1), std::max<LONG>(1, bounds.bottom + 1)};
+        framedViewport_ = {std::max<LONG>(1, bounds.right + 1),
+                           std::max<LONG>(1, bounds.bottom + 1)};
     } else if (list.hasBounds && kx > 0 && ky > 0) {
         frame = {Rounded(bounds.left / kx), Rounded(bounds.top / ky),
                  Rounded((bounds.right + 1.0) / kx), Rounded((bounds.bottom + 1.0) / ky)};

@@ -77,7 +77,8 @@ std::vector<POINT> ConicPolygon(int kind, int l, int t, int r, int b, int a, int
         return out;
     }
     if (kind == 3) {
-        double ex = std::min(std::abs(double(a)) / 2, rx), ey = std::min(std::abs(double(bb)) / 2, ry);
+        double ex = std::min(std::abs(double(a)) / 2, rx),
+               ey = std::min(std::abs(double(bb)) / 2, ry);
         int n = Steps(ex, ey, kPi / 2);
         ArcPoints(r - ex, t + ey, ex, ey, 0, kPi / 2, n, out);
         ArcPoints(l + ex, t + ey, ex, ey, kPi / 2, kPi / 2, n, out);

@@ -19,6 +19,15 @@
 
 namespace platform {
 
+namespace {
+
+std::string FolderOf(const std::string& linuxPath) {
+    std::size_t slash = linuxPath.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : linuxPath.substr(0, slash);
+}
+
+} // namespace
+
 MetafileObject::MetafileObject(ObjectKind kind, std::vector<std::uint8_t> bytes)
     : GdiObject(kind), bytes_(std::move(bytes)) {}
 
@@ -63,10 +72,7 @@ HENHMETAFILE NewEnhMetafileHandle(std::vector<std::uint8_t> bytes) {
 bool WriteMetafileFile(const std::string& dosName, const std::vector<std::uint8_t>& bytes) {
     std::string target;
     if (!DosNameToLinux(dosName, target)) return false;
-    std::size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "."
-                         : slash == 0               ? "/"
-                                                    : target.substr(0, slash);
+    std::string folder = FolderOf(target);
     std::string temp = folder + "/.tessalyne-metafile-XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;
@@ -125,8 +131,7 @@ std::u16string Description(LPCSTR description) {
 
 // The folder a file is to be written in exists.
 bool FolderExists(const std::string& linuxPath) {
-    std::size_t slash = linuxPath.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : linuxPath.substr(0, slash);
+    std::string folder = FolderOf(linuxPath);
     struct stat st {};
     return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

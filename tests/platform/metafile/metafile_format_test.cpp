@@ -31,7 +31,8 @@ std::vector<std::uint8_t> RecordEnh(void (*draw)(HDC)) {
 // The parameter words of a record.
 std::vector<std::int16_t> Params(const std::vector<std::uint8_t>& b, const WmfRecordView& r) {
     std::vector<std::int16_t> out;
-    for (std::size_t i = 0; i + 3 < r.words; ++i) out.push_back(std::int16_t(U16(b, r.offset + 6 + 2 * i)));
+    for (std::size_t i = 0; i + 3 < r.words; ++i)
+        out.push_back(std::int16_t(U16(b, r.offset + 6 + 2 * i)));
     return out;
 }
 
@@ -88,8 +89,8 @@ TEST(WmfFormat, ObjectsTakeTheLowestFreeIndexAndStockObjectsAreCreatedOnce) {
     std::vector<std::uint8_t> b = Record([](HDC dc) {
         HPEN a = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
         HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
-        SelectObject(dc, a);     // index 0
-        SelectObject(dc, brush); // index 1
+        SelectObject(dc, a);                         // index 0
+        SelectObject(dc, brush);                     // index 1
         SelectObject(dc, GetStockObject(BLACK_PEN)); // index 2, created as an equivalent
         DeleteObject(a);                             // frees 0
         HPEN c = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
@@ -123,9 +124,8 @@ TEST(WmfFormat, ObjectsTakeTheLowestFreeIndexAndStockObjectsAreCreatedOnce) {
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"pen 255", "select 0", "brush 65280", "select 1",
                                                "pen 0", "select 2", "delete 0", "pen 16711680",
-                                               "select 0", "select 2", "select 0",
-                                               "brush 16777215", "select 3", "delete 0",
-                                               "delete 1"}));
+                                               "select 0", "select 2", "select 0", "brush 16777215",
+                                               "select 3", "delete 0", "delete 1"}));
     EXPECT_EQ(U16(b, 10), 4);
 }
 
@@ -205,7 +205,7 @@ TEST(WmfFormat, GetBitsNeedsRoomAndSetBitsChecksTheHeader) {
     EXPECT_EQ(GetMetaFileBitsEx(mf, size - 1, small.data()), 0u);
     std::vector<std::uint8_t> bytes = MetafileBytes(mf);
     EXPECT_EQ(SetMetaFileBitsEx(UINT(bytes.size() - 2), bytes.data()), nullptr); // truncated
-    bytes[2] = 8;                                                              // header size
+    bytes[2] = 8;                                                                // header size
     EXPECT_EQ(SetMetaFileBitsEx(UINT(bytes.size()), bytes.data()), nullptr);
     EXPECT_EQ(SetMetaFileBitsEx(0, nullptr), nullptr);
     EXPECT_EQ(CloseMetaFile(CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr)), nullptr);
@@ -233,9 +233,9 @@ TEST(WmfFormat, EnumMetaFileHandsOverEveryRecordAndPlaysThem) {
     HBITMAP bitmap = CreateBitmap(10, 10, 1, 32, nullptr);
     HGDIOBJ old = SelectObject(memory, bitmap);
     EXPECT_TRUE(EnumMetaFile(memory, mf, CountRecords, LPARAM(&seen)));
-    EXPECT_EQ(seen, (std::vector<WORD>{META_CREATEBRUSHINDIRECT, META_SELECTOBJECT,
-                                       META_CREATEPENINDIRECT, META_SELECTOBJECT, META_RECTANGLE,
-                                       0}));
+    EXPECT_EQ(seen,
+              (std::vector<WORD>{META_CREATEBRUSHINDIRECT, META_SELECTOBJECT,
+                                 META_CREATEPENINDIRECT, META_SELECTOBJECT, META_RECTANGLE, 0}));
     EXPECT_EQ(GetPixel(memory, 4, 4), RGB(0, 0, 255));
     SelectObject(memory, old);
     DeleteObject(bitmap);
@@ -269,8 +269,8 @@ TEST(EmfFormat, HeaderRecordsAndStockObjects) {
     std::vector<std::uint32_t> selects;
     for (const auto& r : records)
         if (r.type == EMR_SELECTOBJECT) selects.push_back(U32(b, r.offset + 8));
-    EXPECT_EQ(selects, (std::vector<std::uint32_t>{1, 0x80000000u | BLACK_PEN,
-                                                   0x80000000u | WHITE_BRUSH}));
+    EXPECT_EQ(selects,
+              (std::vector<std::uint32_t>{1, 0x80000000u | BLACK_PEN, 0x80000000u | WHITE_BRUSH}));
 }
 
 TEST(EmfFormat, FrameIsTheWindowExtentAtAThousandUnitsPerInch) {
@@ -295,7 +295,10 @@ TEST_F(EmfText, TextCarriesUtf16AndTheAdvances) {
     std::vector<std::uint8_t> b = RecordEnh([](HDC dc) {
         HFONT font = CreateFontA(-20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
         SelectObject(dc, font);
-        TextOutA(dc, 3, 4, "\x80" "A", 2);
+        TextOutA(dc, 3, 4,
+                 "\x80"
+                 "A",
+                 2);
         SelectObject(dc, GetStockObject(SYSTEM_FONT));
         DeleteObject(font);
     });

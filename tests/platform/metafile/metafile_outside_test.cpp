@@ -227,7 +227,8 @@ TEST(OutsideReaders, LibwmfReadsOurPlaceableMetafile) {
     std::vector<double> triangle = Numbers(Element(svg, "polygon", "green"));
     ASSERT_GE(triangle.size(), 6u);
     const double want[6] = {500, 2800, 1500, 1800, 2500, 2800};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(triangle[std::size_t(i)] / (i % 2 ? sy : sx), want[i], 15);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(triangle[std::size_t(i)] / (i % 2 ? sy : sx), want[i], 15);
 }
 
 // A part of an image: the pixels inside the page frame.
@@ -254,10 +255,9 @@ void ExpectPageInFrame(const Image& image) {
 // LibreOffice converts a metafile to a PNG of a page.
 bool LibreOfficePng(const testing_support::TempFolder& folder, const std::string& name,
                     Image& image) {
-    std::string command = "cd '" + folder.linux() +
-                          "' && timeout 120 soffice -env:UserInstallation=file://" +
-                          folder.linux("profile") + " --headless --convert-to png '" + name +
-                          "' >/dev/null 2>&1";
+    std::string command =
+        "cd '" + folder.linux() + "' && timeout 120 soffice -env:UserInstallation=file://" +
+        folder.linux("profile") + " --headless --convert-to png '" + name + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     return ReadPng(folder.linux(name.substr(0, name.rfind('.')) + ".png"), image);
 }

@@ -81,19 +81,18 @@ TEST(WmfRobustness, BrokenRecordsStopThePlaybackAfterWhatCameBefore) {
         {"dib header past the record",
          Rec(META_STRETCHDIB, {0x20, 0xCC, 0, 4, 4, 0, 0, 4, 4, 0, 0, 40, 0, 4, 0})},
         {"dib bits past the record",
-         Rec(META_STRETCHDIB, {0x20, 0xCC, 0, 4, 4, 0, 0, 4, 4, 0, 0, 40, 0, 4000, 0, 4000, 0, 1,
-                               24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+         Rec(META_STRETCHDIB, {0x20, 0xCC, 0, 4, 4, 0, 0, 4, 4, 0, 0, 40, 0, 4000, 0, 4000, 0,
+                               1,    24,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0,    0, 0})},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes bytes = Wmf({Rec(META_CREATEBRUSHINDIRECT, {BS_SOLID, 0x0000, 0x00FF, 0}),
-                           Rec(META_SELECTOBJECT, {0}),
-                           Rec(META_SELECTOBJECT, {0}),
+                           Rec(META_SELECTOBJECT, {0}), Rec(META_SELECTOBJECT, {0}),
                            Rec(META_RECTANGLE, {10, 10, 0, 0}), c.record,
                            Rec(META_RECTANGLE, {20, 20, 10, 10})});
         Canvas canvas(24, 24);
         EXPECT_EQ(Play(bytes, canvas), FALSE);
-        EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 255));     // before the broken record
+        EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 255));       // before the broken record
         EXPECT_EQ(canvas.At(15, 15), RGB(255, 255, 255)); // after it: not drawn
     }
 }
@@ -260,9 +259,8 @@ TEST(EmfRobustness, BrokenRecordsAreRefused) {
          EmrOf(EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, 5, 5, 100, 76, 0, 0, 0, 0, 0, 0, 0x41})},
         {"select beyond the table", EmrOf(EMR_SELECTOBJECT, {9})},
         {"create into index zero", EmrOf(EMR_CREATEBRUSHINDIRECT, {0, 0, 0xFF, 0})},
-        {"dib past the record",
-         EmrOf(EMR_STRETCHDIBITS, {0, 0, 9, 9, 0, 0, 0, 0, 4, 4, 80, 40, 120, 64, 0, 0xCC0020, 4,
-                                   4})},
+        {"dib past the record", EmrOf(EMR_STRETCHDIBITS, {0, 0, 9, 9, 0, 0, 0, 0, 4, 4, 80, 40, 120,
+                                                          64, 0, 0xCC0020, 4, 4})},
         {"region rectangles past the record", EmrOf(EMR_EXTSELECTCLIPRGN, {48, 5, 32, 1, 9})},
     };
     for (const Broken& c : cases) {
