@@ -1,6 +1,7 @@
 #include "platform/user/clipboard.h"
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/metafile_clipboard.h"
 #include "platform/user/failure_points.h"
 #include "platform/user/window.h"
 
@@ -44,8 +45,12 @@ struct ClipboardState {
     std::vector<std::pair<UINT, HANDLE>> data; // in the order set
     std::map<UINT, ClipboardFormatHandler> handlers{
         {CF_TEXT, {ReleaseGlobal, TextToBytes, TextFromBytes}},
+        {CF_ENHMETAFILE, {ReleaseEnhMetafile, EnhMetafileToBytes, EnhMetafileFromBytes}},
+        {CF_METAFILEPICT, {ReleaseMetafilePict, MetafilePictToBytes, MetafilePictFromBytes}},
     };
-    std::map<std::pair<UINT, UINT>, ClipboardConverter> converters;
+    std::map<std::pair<UINT, UINT>, ClipboardConverter> converters{
+        {{CF_ENHMETAFILE, CF_METAFILEPICT}, MetafilePictFromEnhMetafile},
+    };
 };
 
 ClipboardState& C() {

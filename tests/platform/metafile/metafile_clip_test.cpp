@@ -2,6 +2,7 @@
 #include "../gdi/canvas.h"
 #include "metafile_scene.h"
 #include "platform/gdi/metafile_clipboard.h"
+#include "platform/user/clipboard.h"
 
 namespace {
 
@@ -170,6 +171,37 @@ TEST(MetafileClipboard, EnhancedMetafileBecomesAPictureInHundredthsOfAMillimetre
     platform::ReleaseEnhMetafile(emfBack);
     platform::ReleaseEnhMetafile(emf);
     EXPECT_EQ(GetEnhMetaFileBits(emf, 0, nullptr), 0u);
+}
+
+// Copy puts an enhanced metafile, paste asks for a Windows metafile picture: the clipboard
+// converts, and frees what it owns when it is emptied.
+TEST(MetafileClipboard, CopyThenPasteThroughTheClipboard) {
+    HENHMETAFILE emf = ExportPicture();
+    std::vector<std::uint8_t> emfBytes = EnhMetafileBytes(emf);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    EXPECT_EQ(SetClipboardData(CF_ENHMETAFILE, emf), emf);
+    CloseClipboard();
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE picture = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_NE(picture, nullptr);
+    auto* pict = static_cast<METAFILEPICT*>(GlobalLock(picture));
+    ASSERT_NE(pict, nullptr);
+    EXPECT_EQ(pict->mm, MM_ANISOTROPIC);
+    EXPECT_EQ(pict->xExt, 10160);
+    HMETAFILE copy = CopyMetaFileA(pict->hMF, nullptr);
+    EXPECT_NE(copy, nullptr);
+    GlobalUnlock(picture);
+    std::string bytes;
+    EXPECT_TRUE(platform::ClipboardDataBytes(CF_ENHMETAFILE, &bytes));
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), emfBytes);
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_EQ(GetEnhMetaFileBits(emf, 0, nullptr), 0u); // the clipboard deleted it
+    EXPECT_GT(GetMetaFileBitsEx(copy, 0, nullptr), 0u); // the paste's own copy stays
+    DeleteMetaFile(copy);
 }
 
 } // namespace
