@@ -2,6 +2,7 @@
 
 #include "platform/gdi/metafile_bytes.h"
 #include "platform/gdi/metafile_handles.h"
+#include "platform/gdi/metafile_record.h"
 #include "platform/include/win32_kernel.h"
 
 #include <algorithm>
@@ -39,8 +40,8 @@ HANDLE MetafilePictFromEnhMetafile(HANDLE enhMetafile) {
     HMETAFILE wmf = SetMetaFileBitsEx(size, bits.data());
     if (!wmf) return nullptr;
     EmfHeaderInfo info = EnhHeader(*emf);
-    return NewPictBlock(wmf, info.frame.right - info.frame.left,
-                        info.frame.bottom - info.frame.top);
+    return NewPictBlock(wmf, ClampedSum(info.frame.right, -std::int64_t(info.frame.left)),
+                        ClampedSum(info.frame.bottom, -std::int64_t(info.frame.top)));
 }
 
 void ReleaseEnhMetafile(HANDLE enhMetafile) {

@@ -332,8 +332,10 @@ UINT WINAPI GetWinMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer, 
             extent(MetaOp::SetWindowExt);
         mode.a[0] = MM_ANISOTROPIC;
         origin.a[0] = info.bounds.left, origin.a[1] = info.bounds.top;
-        extent.a[0] = std::max<LONG>(1, info.bounds.right - info.bounds.left + 1);
-        extent.a[1] = std::max<LONG>(1, info.bounds.bottom - info.bounds.top + 1);
+        extent.a[0] = std::max<LONG>(1, ClampedSum(info.bounds.right + std::int64_t(1),
+                                                   -std::int64_t(info.bounds.left)));
+        extent.a[1] = std::max<LONG>(1, ClampedSum(info.bounds.bottom + std::int64_t(1),
+                                                   -std::int64_t(info.bounds.top)));
         list.records.insert(list.records.begin(), {mode, origin, extent});
     }
     return CopyBits(WriteWmf(list), size, buffer);
