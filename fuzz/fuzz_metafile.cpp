@@ -9,16 +9,22 @@
 
 namespace {
 
+// A fresh bitmap DC per input, so that every run starts from the same state.
 struct Target {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateBitmap(64, 64, 1, 32, nullptr);
-    Target() { SelectObject(dc, bitmap); }
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    ~Target() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Target target;
+    Target target;
     if (size < 1) return 0;
     const BYTE* bytes = data + 1;
     UINT n = UINT(size - 1);

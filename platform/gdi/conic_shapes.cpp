@@ -207,6 +207,8 @@ POINT RadialEndPixel(const RECT& box, POINT p) {
     PointD on = OnEllipse(box, double(r.v1x), double(r.v1y));
     double x = std::floor((on.x + double(box.left) + box.right) / 2);
     double y = std::floor((on.y + double(box.top) + box.bottom) / 2);
+    // A box without area has no direction to a radial: its centre stands in.
+    if (!std::isfinite(x) || !std::isfinite(y)) return BoxCentrePixel(box);
     x = std::clamp(x, double(box.left), double(box.right) - 1);
     y = std::clamp(y, double(box.top), double(box.bottom) - 1);
     return {LONG(x), LONG(y)};

@@ -135,6 +135,16 @@ TEST(WmfRobustness, AFileCannotRestoreTheCallersSavedStates) {
     EXPECT_FALSE(RestoreDC(canvas.dc(), level));
 }
 
+// Pies, arcs and chords of boxes without area (a picture scaled down to nothing).
+TEST(WmfRobustness, ConicsOfBoxesWithoutAreaPlaySafely) {
+    Bytes bytes = Wmf({Rec(META_PIE, {5, 5, -2000, 2000, 0, 0, 0, 0}),
+                       Rec(META_ARC, {5, 5, -2000, 2000, 0, 0, 0, 0}),
+                       Rec(META_CHORD, {5, 5, -2000, 2000, 0, 0, 0, 0}),
+                       Rec(META_PIE, {0, 0, 0, 0, 10, 0, 0, 0})});
+    Canvas canvas(4, 4);
+    EXPECT_EQ(Play(bytes, canvas), TRUE);
+}
+
 class MetafileTruncation : public text_test::FontTest {};
 
 // Every cut of a real scene's bytes, and a run of damaged copies, play without harm.
