@@ -26,7 +26,7 @@ struct QekGoSubEntry {
 };
 
 struct QekLoopEntry {
-    std::int16_t remaining;
+    std::int32_t remaining;  // 32 bits: 'LO 40000' runs 40000 times
     TextLine* bodyStart;     // list runs: the line after the Loop line
     std::int64_t fileOffset; // file runs: the offset of the body
     std::int16_t lineNumber;
