@@ -220,7 +220,7 @@ void RunLocatedFile(DrawingContext* context, FileRun* f, const char* path) {
     }
     QekRunState& run = f->run;
     run.stateStack = f->states;
-    SaveGraphicsState(context, &run);
+    BeginQekRun(context, &run);
     while (context->status == 0 && !f->exited && ReadQekLine(f->file, f->line)) {
         ++run.lineNumber;
         run.line = f->line;
@@ -229,12 +229,7 @@ void RunLocatedFile(DrawingContext* context, FileRun* f, const char* path) {
         run.previousOpcode = run.opcode;
     }
     std::fclose(f->file);
-    if (context->status == 0 && run.stateDepth != 1) context->status = ErrorStateMismatch;
-    while (run.stateDepth > 0) {
-        const std::int16_t status = context->status;
-        RestoreGraphicsState(context, &run);
-        context->status = status;
-    }
+    EndQekRun(context, &run);
 }
 
 } // namespace

@@ -297,7 +297,7 @@ void RunQekList(DrawingContext* context, TextLine* first) {
     run.stateStack = storage.states;
     LineList drawing = context->drawing;
     context->drawing = first;
-    SaveGraphicsState(context, &run);
+    BeginQekRun(context, &run);
     TextLine* objectStart = nullptr;
     char chartFile[kQekFileNameLength + 1] = "";
     run.node = first;
@@ -310,13 +310,24 @@ void RunQekList(DrawingContext* context, TextLine* first) {
         run.previousOpcode = run.opcode;
         run.node = next;
     }
-    if (context->status == 0 && run.stateDepth != 1) context->status = ErrorStateMismatch;
-    while (run.stateDepth > 0) {
+    EndQekRun(context, &run);
+    context->drawing = drawing;
+}
+
+void BeginQekRun(DrawingContext* context, QekRunState* run) {
+    SaveGraphicsState(context, run);
+    const GxAttributes& a = context->state.attributes;
+    const RECT clip{a.clipLeft, a.clipTop, a.clipRight, a.clipBottom};
+    SetClipMode(&clip, 1);
+}
+
+void EndQekRun(DrawingContext* context, QekRunState* run) {
+    if (context->status == 0 && run->stateDepth != 1) context->status = ErrorStateMismatch;
+    while (run->stateDepth > 0) {
         const std::int16_t status = context->status;
-        RestoreGraphicsState(context, &run);
+        RestoreGraphicsState(context, run);
         context->status = status;
     }
-    context->drawing = drawing;
 }
 
 bool EnterQekNesting(DrawingContext* context) {

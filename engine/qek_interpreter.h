@@ -30,6 +30,11 @@ bool EnterQekNesting(DrawingContext* context);
 void LeaveQekNesting();
 
 // Shared by the list and file runs.
+// A run starts with its own push of the context's state and the kernel clipped to the state's
+// clip rectangle, and ends with status 33 when SaveState and ResetState did not balance and
+// every pushed state popped again, so the context ends as it began.
+void BeginQekRun(DrawingContext* context, QekRunState* run);
+void EndQekRun(DrawingContext* context, QekRunState* run);
 // A jump back (GoTo, GoSub, a repeated loop) polls for a user abort, and printer runs for a
 // cancelled print job, so a loop without state changes stays abortable: -2 in the status.
 void PollAtJump(DrawingContext* context);

@@ -180,7 +180,8 @@ int DrawDrawing(HWND window, HDC dc, std::uint16_t kind, LONG left, LONG top, LO
         s.translateX -= static_cast<float>(box[0]) * s.deviceScaleX * s.scaleX;
         s.translateY -= static_cast<float>(box[1]) * s.deviceScaleY * s.scaleY;
     }
-    const RECT clip{left, top, right, bottom};
+    // The clip's right and bottom are exclusive: the whole inclusive target stays visible.
+    const RECT clip{left, top, right + 1, bottom + 1};
     SetStateClip(&context, clip);
     SetClipMode(&clip, 1);
 
