@@ -88,18 +88,17 @@ std::int16_t DrawBitmapInRect(HWND window, HBITMAP bitmap, int bitmapWidth, int 
     return PictureOk;
 }
 
-std::int16_t DrawMetafileInRect(HWND window, HMETAFILE metafile, int mfLeft, int mfTop,
-                                int mfWidth, int mfHeight, HDC dc, HDC secondDc, int left,
-                                int top, int right, int bottom, int flipX, int flipY,
-                                int keepAspect) {
+std::int16_t DrawMetafileInRect(HWND window, HMETAFILE metafile, int mfLeft, int mfTop, int mfWidth,
+                                int mfHeight, HDC dc, HDC secondDc, int left, int top, int right,
+                                int bottom, int flipX, int flipY, int keepAspect) {
     if (!metafile) return PictureBadArguments;
     if (mfWidth < 8 || mfHeight < 8) return PictureTooSmall;
     WaitCursor wait;
     TargetDc target(window, dc, secondDc);
     HDC hdc = target.Get();
     if (!hdc) return PictureBadArguments;
-    const PicturePlacement p = PlacePicture(mfWidth, mfHeight, left, top, right, bottom,
-                                            flipX != 0, flipY != 0, keepAspect != 0);
+    const PicturePlacement p = PlacePicture(mfWidth, mfHeight, left, top, right, bottom, flipX != 0,
+                                            flipY != 0, keepAspect != 0);
     const int saved = SaveDC(hdc);
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowOrgEx(hdc, mfLeft, mfTop, nullptr);
@@ -148,7 +147,8 @@ std::int16_t RenderMetafileToDib(HMETAFILE metafile, int extentX, int extentY, H
         headerBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT,
                                   sizeof(BITMAPINFOHEADER) + static_cast<SIZE_T>(palette));
         bitsBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(bitsSize));
-        BITMAPINFO* info = headerBlock ? static_cast<BITMAPINFO*>(GlobalLock(headerBlock)) : nullptr;
+        BITMAPINFO* info =
+            headerBlock ? static_cast<BITMAPINFO*>(GlobalLock(headerBlock)) : nullptr;
         void* data = bitsBlock ? GlobalLock(bitsBlock) : nullptr;
         ok = info && data;
         if (ok) {

@@ -26,10 +26,9 @@ std::int16_t DrawBitmapInRect(HWND window, HBITMAP bitmap, int bitmapWidth, int 
 // Plays the metafile with its box (mfLeft, mfTop, mfWidth, mfHeight) as the window and the
 // rectangle as the viewport; a caller that passes secondDc prepares the viewport itself. The
 // DC's state is saved and restored around it. 0, 5, 6 as DrawBitmapInRect.
-std::int16_t DrawMetafileInRect(HWND window, HMETAFILE metafile, int mfLeft, int mfTop,
-                                int mfWidth, int mfHeight, HDC dc, HDC secondDc, int left,
-                                int top, int right, int bottom, int flipX, int flipY,
-                                int keepAspect);
+std::int16_t DrawMetafileInRect(HWND window, HMETAFILE metafile, int mfLeft, int mfTop, int mfWidth,
+                                int mfHeight, HDC dc, HDC secondDc, int left, int top, int right,
+                                int bottom, int flipX, int flipY, int keepAspect);
 // Plays the metafile into a white screen-compatible bitmap of (width rounded down to a multiple
 // of 16) x height and returns it with its DIB: a header block (BITMAPINFOHEADER and, up to 8
 // bits, the palette) and a bits block of rows padded to 4 bytes. 0, 4 on any failure (nothing

@@ -119,8 +119,8 @@ std::int16_t ReadBmp(std::FILE* file, LoadedDib& dib) {
 
     const long bitsOffset = static_cast<long>(U32(fileHeader + 10));
     const std::int64_t bitsSize = DibStride(width, bitCount) * rows;
-    if (bitsOffset < kFileHeaderSize + static_cast<long>(kInfoHeaderSize) ||
-        bitsOffset > length || bitsSize > length - bitsOffset)
+    if (bitsOffset < kFileHeaderSize + static_cast<long>(kInfoHeaderSize) || bitsOffset > length ||
+        bitsSize > length - bitsOffset)
         return PictureBadFormat;
 
     dib.info.data = AllocZeroed(static_cast<std::int32_t>(kInfoHeaderSize + tableBytes));
@@ -167,15 +167,15 @@ std::int16_t LoadBmpFile(HWND window, const char* path, HDC dc, HDC secondDc, HB
     const BITMAPINFO* info = static_cast<const BITMAPINFO*>(dib.info.data);
     HDC target = dc ? dc : secondDc;
     HDC windowDc = target ? nullptr : GetDC(window);
-    *bitmap = CreateDIBitmap(target ? target : windowDc, &info->bmiHeader, CBM_INIT,
-                             dib.bits.data, info, DIB_RGB_COLORS);
+    *bitmap = CreateDIBitmap(target ? target : windowDc, &info->bmiHeader, CBM_INIT, dib.bits.data,
+                             info, DIB_RGB_COLORS);
     if (windowDc) ReleaseDC(window, windowDc);
     if (!*bitmap) return PictureBadFormat;
     const int bitCount = info->bmiHeader.biBitCount;
     if (width) *width = info->bmiHeader.biWidth;
     if (height)
-        *height = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight
-                                               : info->bmiHeader.biHeight;
+        *height =
+            info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
     if (colorCount) *colorCount = std::int32_t(1) << (bitCount > 24 ? 24 : bitCount);
     return PictureOk;
 }
@@ -194,7 +194,7 @@ std::int16_t SaveBmpFile(const char* path, HBITMAP bitmap, HGLOBAL header, HGLOB
     const int bitCount = bih.biPlanes * bih.biBitCount;
     const std::int64_t rows = bih.biHeight < 0 ? -std::int64_t(bih.biHeight) : bih.biHeight;
     // The palette of up to 8 bits, or the bit masks that BI_BITFIELDS keeps after the header.
-    const std::int64_t table = bitCount <= 8                      ? (std::int64_t(4) << bitCount)
+    const std::int64_t table = bitCount <= 8                       ? (std::int64_t(4) << bitCount)
                                : bih.biCompression == BI_BITFIELDS ? 12
                                                                    : 0;
     // The bits as the DIB lays them out: rows of whole 32-bit words.
@@ -213,7 +213,8 @@ std::int16_t SaveBmpFile(const char* path, HBITMAP bitmap, HGLOBAL header, HGLOB
         return data ? PictureCannotOpen : PictureBadArguments;
     }
     BYTE fileHeader[kFileHeaderSize] = {'B', 'M'};
-    const std::uint32_t offBits = static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize + table);
+    const std::uint32_t offBits =
+        static_cast<std::uint32_t>(kFileHeaderSize + kInfoHeaderSize + table);
     Put32(fileHeader + 2, offBits + static_cast<std::uint32_t>(bitsBytes));
     Put32(fileHeader + 10, offBits);
     SafeSaveWrite(&save, fileHeader, sizeof fileHeader);

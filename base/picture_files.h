@@ -10,12 +10,12 @@
 // Results shared by the picture functions.
 enum PictureResult : std::int16_t {
     PictureOk = 0,
-    PictureCannotOpen = 1,    // the file cannot be opened or created
-    PictureWriteFailed = 2,   // a write, the flush, the close or the rename failed
-    PictureBadFormat = 3,     // bad file format, short file or out of memory while reading
-    PictureNoMemory = 4,      // out of memory, or a clipboard failure
-    PictureBadArguments = 5,  // missing or bad arguments
-    PictureTooSmall = 6,      // a picture or size below 8 pixels, or no bitmap description
+    PictureCannotOpen = 1,   // the file cannot be opened or created
+    PictureWriteFailed = 2,  // a write, the flush, the close or the rename failed
+    PictureBadFormat = 3,    // bad file format, short file or out of memory while reading
+    PictureNoMemory = 4,     // out of memory, or a clipboard failure
+    PictureBadArguments = 5, // missing or bad arguments
+    PictureTooSmall = 6,     // a picture or size below 8 pixels, or no bitmap description
 };
 
 inline constexpr DWORD kPlaceableWmfKey = 0x9AC6CDD7;

@@ -31,9 +31,8 @@ struct HostHooks {
     // into the device rectangle. A null first line means no lines; a null end runs to the end
     // of that list. 0, 22 when the data file cannot be read as chart data, or the chart's code.
     int (*drawChartBlock)(DrawingContext* context, const TextLine* styleFirst,
-                          const TextLine* styleEnd, const char* dataFile,
-                          const TextLine* dataFirst, const TextLine* dataEnd, LONG left, LONG top,
-                          LONG right, LONG bottom);
+                          const TextLine* styleEnd, const char* dataFile, const TextLine* dataFirst,
+                          const TextLine* dataEnd, LONG left, LONG top, LONG right, LONG bottom);
     // PostScript and Illustrator output: the prolog (0 or an error code) and one statement.
     int (*writePsProlog)(DrawingContext* context);
     void (*writePsCommand)(DrawingContext* context, QekRunState* run);

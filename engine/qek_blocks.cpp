@@ -26,8 +26,8 @@ void DrawQekChart(DrawingContext* context, const TextLine* styleFirst, const Tex
     if (result != 0 && context->status == 0) context->status = static_cast<std::int16_t>(result);
 }
 
-void DrawQekTextBlock(DrawingContext* context, const TextLine* styleFirst,
-                      const TextLine* styleEnd, const TextLine* first, const TextLine* end) {
+void DrawQekTextBlock(DrawingContext* context, const TextLine* styleFirst, const TextLine* styleEnd,
+                      const TextLine* first, const TextLine* end) {
     HostHooks* hooks = GetHostHooks();
     if (!hooks->drawTextBlock) return; // no text blocks: the block is passed over
     TextStyleSheet sheet;

@@ -14,5 +14,5 @@ void DrawQekChart(DrawingContext* context, const TextLine* styleFirst, const Tex
 // Draws a text block into the frame's device box: the text style sheet from the style key lines
 // [styleFirst, styleEnd) and the text lines [first, end). Status 9 when the lines cannot be
 // copied, else the block's result.
-void DrawQekTextBlock(DrawingContext* context, const TextLine* styleFirst,
-                      const TextLine* styleEnd, const TextLine* first, const TextLine* end);
+void DrawQekTextBlock(DrawingContext* context, const TextLine* styleFirst, const TextLine* styleEnd,
+                      const TextLine* first, const TextLine* end);

@@ -27,7 +27,8 @@ struct Pair {
 std::int16_t Short(double value) {
     if (!(value == value)) return 0;
     const double t = std::clamp(value, -2147483648.0, 2147483647.0);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int32_t>(t) & 0xFFFF));
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<std::int32_t>(t) & 0xFFFF));
 }
 
 long long Whole(double value) {
@@ -112,15 +113,21 @@ bool Compose(const DrawingContext* context, const QekCommand* c, std::string& ou
     case QekChartBlock:
     case QekTextStyle:
     case QekTextBlock:
-    case QekEndBlock: out = k; return true;
+    case QekEndBlock:
+        out = k;
+        return true;
     case QekBoundingBox:
-    case QekClear: out = k + " " + w.Text(w.Point(0)) + "," + w.Text(w.Point(1)); return true;
+    case QekClear:
+        out = k + " " + w.Text(w.Point(0)) + "," + w.Text(w.Point(1));
+        return true;
     case QekLine:
     case QekRect:
         // The repeat count is always written, so the line never takes one left by another.
         out = k + " " + w.Text(w.Point(0)) + "," + w.Text(w.Point(1)) + ",0";
         return true;
-    case QekCirc: out = k + " " + w.Text(w.Point(0)) + "," + w.Text(w.Radii()) + ",0"; return true;
+    case QekCirc:
+        out = k + " " + w.Text(w.Point(0)) + "," + w.Text(w.Radii()) + ",0";
+        return true;
     case QekFrame: {
         double width = p[0], height = p[1];
         if (c->flags & kQekDevicePoints) {
@@ -153,8 +160,12 @@ bool Compose(const DrawingContext* context, const QekCommand* c, std::string& ou
         out = k + " " + w.Text(t);
         return true;
     }
-    case QekMoveTo: out = k + " " + w.Text(w.Point(0)); return true;
-    case QekLineTo: out = k + " " + w.Text(w.Point(1)); return true;
+    case QekMoveTo:
+        out = k + " " + w.Text(w.Point(0));
+        return true;
+    case QekLineTo:
+        out = k + " " + w.Text(w.Point(1));
+        return true;
     case QekCurve:
     case QekTextPath:
         out = k + " " + w.Text(w.Point(0)) + "," + w.Text(w.Point(1)) + "," + w.Text(w.Point(2)) +
@@ -188,13 +199,20 @@ bool Compose(const DrawingContext* context, const QekCommand* c, std::string& ou
     case QekPaintstyle:
     case QekLinestyle:
     case QekLinewidth:
-    case QekBezier: out = k + " " + std::to_string(Short(p[0])); return true;
+    case QekBezier:
+        out = k + " " + std::to_string(Short(p[0]));
+        return true;
     case QekOlColor:
-    case QekFiColor: out = k + " " + std::to_string(Whole(p[0])); return true;
+    case QekFiColor:
+        out = k + " " + std::to_string(Whole(p[0]));
+        return true;
     case QekChart:
     case QekCall:
-    case QekImage: out = k + " \"" + text + "\""; return true;
-    default: return false;
+    case QekImage:
+        out = k + " \"" + text + "\"";
+        return true;
+    default:
+        return false;
     }
 }
 

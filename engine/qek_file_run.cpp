@@ -37,7 +37,8 @@ bool ReadQekLine(FILE* file, char* line) {
     if (c == EOF) return false;
     std::size_t length = 0;
     while (c != EOF && c != '\n') {
-        if (length < static_cast<std::size_t>(kQekStringLength)) line[length++] = static_cast<char>(c);
+        if (length < static_cast<std::size_t>(kQekStringLength))
+            line[length++] = static_cast<char>(c);
         c = std::getc(file);
     }
     while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == '\n')) --length;

@@ -272,8 +272,11 @@ std::int16_t RunQekLine(DrawingContext* context, QekRunState* run, int flags) {
         const std::int16_t error = RunQDefStatement(run);
         return error ? VariableError(run, flags, error) : 0;
     }
-    case QekSaveState: return SaveStateLine(context, run, flags);
-    case QekResetState: ResetStateLine(context, run, flags); return 0;
+    case QekSaveState:
+        return SaveStateLine(context, run, flags);
+    case QekResetState:
+        ResetStateLine(context, run, flags);
+        return 0;
     case QekSmartObject:
         if (execute && run->node) SmartObjectLine(context, run);
         return 0;

@@ -167,8 +167,8 @@ std::int16_t FontStatement(DrawingContext* context, QekRunState* run, int flags)
 } // namespace
 
 bool IsPostScriptOutput(const DrawingContext* context) {
-    return (context->outputKind & (kOutputIllustrator | kOutputPostScript | kOutputPostScriptLike)) !=
-               0 &&
+    return (context->outputKind &
+            (kOutputIllustrator | kOutputPostScript | kOutputPostScriptLike)) != 0 &&
            (context->outputKind & (kOutputWindow | kOutputPlainWindow | kOutputWorld)) == 0;
 }
 
@@ -185,18 +185,32 @@ void SetGxAttribute(DrawingContext* context, int flags, std::int64_t value, int 
     GxAttributes& a = context->state.attributes;
     if (flags & kRunApply) {
         switch (index) {
-        case GxRenderType: a.renderType = static_cast<std::int16_t>(Clamp16(value, 0, 6)); break;
-        case GxPenColor: a.penColor = static_cast<CmykColor>(value); break;
-        case GxFillColor: a.fillColor = static_cast<CmykColor>(value); break;
-        case GxFill2Color: a.fill2Color = static_cast<CmykColor>(value); break;
+        case GxRenderType:
+            a.renderType = static_cast<std::int16_t>(Clamp16(value, 0, 6));
+            break;
+        case GxPenColor:
+            a.penColor = static_cast<CmykColor>(value);
+            break;
+        case GxFillColor:
+            a.fillColor = static_cast<CmykColor>(value);
+            break;
+        case GxFill2Color:
+            a.fill2Color = static_cast<CmykColor>(value);
+            break;
         case GxLineStyle: {
             const std::uint16_t style = static_cast<std::uint16_t>(value & 0xFFFF);
             a.lineStyle = static_cast<std::uint16_t>((style & 0xFF00) | std::min(style & 0xFF, 11));
             break;
         }
-        case GxLineWidth: a.lineWidth = static_cast<std::int16_t>(Clamp16(value, 0, 12)); break;
-        case GxBezier: a.bezier = static_cast<std::int16_t>(Clamp16(value, 0, 3)); break;
-        case GxFillMode: a.fillMode = static_cast<std::int16_t>(Clamp16(value, 0, 1)); break;
+        case GxLineWidth:
+            a.lineWidth = static_cast<std::int16_t>(Clamp16(value, 0, 12));
+            break;
+        case GxBezier:
+            a.bezier = static_cast<std::int16_t>(Clamp16(value, 0, 3));
+            break;
+        case GxFillMode:
+            a.fillMode = static_cast<std::int16_t>(Clamp16(value, 0, 1));
+            break;
         case GxGradientType:
             a.gradientType = static_cast<std::int16_t>(Clamp16(value, 0, 2));
             break;
@@ -215,7 +229,8 @@ void SetGxAttribute(DrawingContext* context, int flags, std::int64_t value, int 
         case GxGradientParameter:
             a.gradientParameter = static_cast<std::int16_t>(Clamp16(value, 0, 100));
             break;
-        default: return;
+        default:
+            return;
         }
     }
     if (!(flags & kRunExecute)) return;
@@ -298,11 +313,13 @@ std::int16_t ApplyQekStatement(DrawingContext* context, QekRunState* run, int fl
         return 0;
     case QekOlCmyk:
     case QekFiCmyk: {
-        auto part = [](double v) { return static_cast<int>(std::clamp<std::int64_t>(Whole(v), 0, 100)); };
-        const CmykColor color = MakeCmyk(part(run->argX[0]), part(run->argY[0]),
-                                         part(run->argX[1]), part(run->argY[1]));
-        SetGxAttribute(context, flags, color,
-                       run->opcode == QekOlCmyk ? GxPenColor : GxFillColor, true);
+        auto part = [](double v) {
+            return static_cast<int>(std::clamp<std::int64_t>(Whole(v), 0, 100));
+        };
+        const CmykColor color = MakeCmyk(part(run->argX[0]), part(run->argY[0]), part(run->argX[1]),
+                                         part(run->argY[1]));
+        SetGxAttribute(context, flags, color, run->opcode == QekOlCmyk ? GxPenColor : GxFillColor,
+                       true);
         return 0;
     }
     case QekLinestyle:
@@ -350,15 +367,32 @@ void ExecuteQekPrimitive(DrawingContext* context, QekRunState* run) {
         SetCurrentPoint(context);
         return;
     }
-    case QekCurve: DrawCurveCommand(context, run); return;
-    case QekLine: DrawLineCommand(context, run); return;
-    case QekCirc: DrawCircCommand(context, run); return;
-    case QekPie: DrawPieCommand(context, run); return;
-    case QekRect: DrawRectCommand(context, run); return;
-    case QekClear: ClearCommand(context, run); return;
-    case QekPrint: PrintTextCommand(context, run); return;
-    case QekImage: DrawImageCommand(context, run); return;
-    default: return;
+    case QekCurve:
+        DrawCurveCommand(context, run);
+        return;
+    case QekLine:
+        DrawLineCommand(context, run);
+        return;
+    case QekCirc:
+        DrawCircCommand(context, run);
+        return;
+    case QekPie:
+        DrawPieCommand(context, run);
+        return;
+    case QekRect:
+        DrawRectCommand(context, run);
+        return;
+    case QekClear:
+        ClearCommand(context, run);
+        return;
+    case QekPrint:
+        PrintTextCommand(context, run);
+        return;
+    case QekImage:
+        DrawImageCommand(context, run);
+        return;
+    default:
+        return;
     }
 }
 
@@ -443,10 +477,9 @@ void DrawImageCommand(DrawingContext* context, QekRunState* run) {
     if (!FrameLargeEnough(context)) return;
     LONG left, top, right, bottom;
     GetFrameDeviceBox(context, &left, &top, &right, &bottom);
-    const int result =
-        DrawFileInRect(context->window, context->deviceContext, context->outputKind, left, top,
-                       right, bottom, nullptr, path, context->state.mirror, 0, nullptr,
-                       GetFileType(name));
+    const int result = DrawFileInRect(context->window, context->deviceContext, context->outputKind,
+                                      left, top, right, bottom, nullptr, path,
+                                      context->state.mirror, 0, nullptr, GetFileType(name));
     const std::int16_t status = PlacedPictureStatus(result, ErrorImageNotFound);
     if (status != 0 && context->status == 0) context->status = status;
 }

@@ -71,9 +71,15 @@ std::int16_t RunAssignment(QekRunState* run) {
         value = operand;
     } else if (opLength == 2 && op[1] == '=' && std::strchr("+-*/", op[0])) {
         switch (op[0]) {
-        case '+': value += operand; break;
-        case '-': value -= operand; break;
-        case '*': value *= operand; break;
+        case '+':
+            value += operand;
+            break;
+        case '-':
+            value -= operand;
+            break;
+        case '*':
+            value *= operand;
+            break;
         default:
             // Divisors too close to zero are refused, whatever their sign.
             if (std::fabs(operand) > 0.01f) value /= operand;

@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr std::uint16_t kPostScriptKinds = kOutputIllustrator | kOutputPostScript | kOutputPostScriptLike;
+constexpr std::uint16_t kPostScriptKinds =
+    kOutputIllustrator | kOutputPostScript | kOutputPostScriptLike;
 
 // Placed pictures in a metafile: a Windows metafile has no transform to nest another one's
 // mapping in, so a placed metafile goes in as a bitmap of this many pixels along its longer
@@ -43,8 +44,8 @@ void DrawMetafileIntoMetafile(HMETAFILE metafile, std::int16_t mfLeft, std::int1
                               std::int16_t mfWidth, std::int16_t mfHeight, HDC dc, LONG left,
                               LONG top, LONG right, LONG bottom, int mirror) {
     const LONG w = std::abs(right - left) + 1, h = std::abs(bottom - top) + 1;
-    const float scale =
-        std::min(1.0f, static_cast<float>(kMetafilePictureSide) / static_cast<float>(std::max(w, h)));
+    const float scale = std::min(1.0f, static_cast<float>(kMetafilePictureSide) /
+                                           static_cast<float>(std::max(w, h)));
     const int bw = std::max(8, static_cast<int>(static_cast<float>(w) * scale));
     const int bh = std::max(8, static_cast<int>(static_cast<float>(h) * scale));
     HDC screen = GetDC(nullptr);
@@ -54,8 +55,8 @@ void DrawMetafileIntoMetafile(HMETAFILE metafile, std::int16_t mfLeft, std::int1
     if (image && memory) {
         HGDIOBJ old = SelectObject(memory, image);
         PatBlt(memory, 0, 0, bw, bh, WHITENESS);
-        DrawMetafileInRect(nullptr, metafile, mfLeft, mfTop, mfWidth, mfHeight, memory, nullptr,
-                           0, 0, bw - 1, bh - 1, 0, 0, 0);
+        DrawMetafileInRect(nullptr, metafile, mfLeft, mfTop, mfWidth, mfHeight, memory, nullptr, 0,
+                           0, bw - 1, bh - 1, 0, 0, 0);
         SelectObject(memory, old);
         DrawBitmapInRect(nullptr, image, bw, bh, dc, nullptr, left, top, right, bottom,
                          mirror & kMirrorHorizontal, mirror & kMirrorVertical, 0);
@@ -64,9 +65,8 @@ void DrawMetafileIntoMetafile(HMETAFILE metafile, std::int16_t mfLeft, std::int1
     if (image) DeleteObject(image);
 }
 
-int DrawMetafileFile(HWND window, HDC dc, std::uint16_t kind, const char* path, LONG left,
-                     LONG top, LONG right, LONG bottom, int mirror, int keepAspect,
-                     PictureInfo* info) {
+int DrawMetafileFile(HWND window, HDC dc, std::uint16_t kind, const char* path, LONG left, LONG top,
+                     LONG right, LONG bottom, int mirror, int keepAspect, PictureInfo* info) {
     HMETAFILE metafile = nullptr;
     std::int16_t x = 0, y = 0, w = 0, h = 0;
     if (LoadPlaceableWmf(path, &metafile, &x, &y, &w, &h) != PictureOk) return -1;
@@ -81,14 +81,14 @@ int DrawMetafileFile(HWND window, HDC dc, std::uint16_t kind, const char* path, 
     return 0;
 }
 
-int DrawBitmapFile(HWND window, HDC dc, std::uint16_t kind, const char* path, LONG left,
-                   LONG top, LONG right, LONG bottom, int mirror, int keepAspect,
-                   PictureInfo* info) {
+int DrawBitmapFile(HWND window, HDC dc, std::uint16_t kind, const char* path, LONG left, LONG top,
+                   LONG right, LONG bottom, int mirror, int keepAspect, PictureInfo* info) {
     HBITMAP bitmap = nullptr;
     std::int32_t w = 0, h = 0, colors = 0;
     // A metafile DC makes no bitmaps; the screen does.
     HDC reference = (kind & kOutputMetafile) ? GetDC(nullptr) : dc;
-    const std::int16_t loaded = LoadBmpFile(window, path, reference, nullptr, &bitmap, &w, &h, &colors);
+    const std::int16_t loaded =
+        LoadBmpFile(window, path, reference, nullptr, &bitmap, &w, &h, &colors);
     if (reference != dc) ReleaseDC(nullptr, reference);
     if (loaded != PictureOk) return -1;
     if (info) *info = PictureInfo{0, 0, w, h, colors};
@@ -105,7 +105,8 @@ bool ReadHeaderLine(const char* path, char* line) {
     std::size_t length = 0;
     int c;
     while ((c = std::getc(file)) != EOF && c != '\n') {
-        if (length < static_cast<std::size_t>(kQekStringLength)) line[length++] = static_cast<char>(c);
+        if (length < static_cast<std::size_t>(kQekStringLength))
+            line[length++] = static_cast<char>(c);
     }
     std::fclose(file);
     while (length > 0 && line[length - 1] == '\r') --length;
@@ -141,8 +142,7 @@ void KeepBoxAspect(LONG* left, LONG* top, LONG* right, LONG* bottom, const long 
 }
 
 int DrawDrawing(HWND window, HDC dc, std::uint16_t kind, LONG left, LONG top, LONG right,
-                LONG bottom, TextLine* first, const char* path, PictureInfo* info,
-                int keepAspect) {
+                LONG bottom, TextLine* first, const char* path, PictureInfo* info, int keepAspect) {
     DrawingContext context{};
     if (InitDrawingContext(window, dc, &context, kind) != 0) return -1;
     char header[kQekStringLength + 1] = "";
@@ -196,8 +196,8 @@ int DrawDrawing(HWND window, HDC dc, std::uint16_t kind, LONG left, LONG top, LO
         LeaveQekNesting();
     }
     // A nested placement must not clear the flag for the drawing that placed it.
-    settings->redrawFlags = (settings->redrawFlags & ~kRedrawNoControlPolygons) |
-                            (redraw & kRedrawNoControlPolygons);
+    settings->redrawFlags =
+        (settings->redrawFlags & ~kRedrawNoControlPolygons) | (redraw & kRedrawNoControlPolygons);
     HostSetCursor(kCursorNormal);
     return context.status;
 }
@@ -215,7 +215,8 @@ int RenderDrawing(HWND window, HDC deviceContext, std::uint16_t outputKind, Text
     } else if (outputKind & kOutputMetafile) {
         if (InitDrawingContext(nullptr, deviceContext, &context, outputKind) != 0) return -1;
         LONG ax, ay, bx, by;
-        WorldToDevice(&context.state, static_cast<float>(left), static_cast<float>(bottom), &ax, &ay);
+        WorldToDevice(&context.state, static_cast<float>(left), static_cast<float>(bottom), &ax,
+                      &ay);
         WorldToDevice(&context.state, static_cast<float>(right), static_cast<float>(top), &bx, &by);
         SetMapMode(deviceContext, MM_ANISOTROPIC);
         SetWindowOrgEx(deviceContext, ax, ay, nullptr);
@@ -240,8 +241,10 @@ int RenderDrawing(HWND window, HDC deviceContext, std::uint16_t outputKind, Text
         // The canvas is clipped to the page; other outputs have no canvas page.
         SetClipMode(nullptr, 3);
         const RECT& page = settings->pageRect;
-        const LONG pageLeft = std::min(page.left, page.right), pageRight = std::max(page.left, page.right);
-        const LONG pageTop = std::min(page.top, page.bottom), pageBottom = std::max(page.top, page.bottom);
+        const LONG pageLeft = std::min(page.left, page.right),
+                   pageRight = std::max(page.left, page.right);
+        const LONG pageTop = std::min(page.top, page.bottom),
+                   pageBottom = std::max(page.top, page.bottom);
         RECT r{std::min(clip.left, clip.right), std::min(clip.top, clip.bottom),
                std::max(clip.left, clip.right), std::max(clip.top, clip.bottom)};
         clip.left = std::clamp(r.left, pageLeft, pageRight);
@@ -271,8 +274,7 @@ int DrawFileInRect(HWND window, HDC deviceContext, std::uint16_t outputKind, LON
     } else if (!first) {
         return -1;
     }
-    if (fileType != kFileTypeQek && fileType != kFileTypeWmf && fileType != kFileTypeBmp)
-        return -1;
+    if (fileType != kFileTypeQek && fileType != kFileTypeWmf && fileType != kFileTypeBmp) return -1;
     HDC windowDc = deviceContext ? nullptr : GetWindowDC(window);
     HDC dc = deviceContext ? deviceContext : windowDc;
     int result = -1;

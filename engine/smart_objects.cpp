@@ -49,7 +49,8 @@ float ReadNumber(const char* text, const char** end) {
     bool negative = false;
     if (*text == '+' || *text == '-') negative = *text++ == '-';
     double value = 0;
-    auto result = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
+    auto result =
+        std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
     if (end) *end = result.ptr == text ? start : result.ptr;
     return static_cast<float>(negative ? -value : value);
 }
@@ -71,8 +72,10 @@ float RangePixel(const GraphicsState& state, RangeKind kind, float v) {
         return state.originX + v * state.deviceScaleX * s->zoom - dpi * s->scrollX * s->zoom;
     case RangeKind::ConstrainY:
         return state.originY - v * state.deviceScaleY * s->zoom + dpi * s->scrollY * s->zoom;
-    case RangeKind::SizeX: return v * s->zoom * state.deviceScaleX;
-    default: return v * s->zoom * state.deviceScaleY;
+    case RangeKind::SizeX:
+        return v * s->zoom * state.deviceScaleX;
+    default:
+        return v * s->zoom * state.deviceScaleY;
     }
 }
 
@@ -83,7 +86,8 @@ void SetRange(const GraphicsState& state, SmartRange& range, const char* text, R
     range.set = 1;
     range.value[0] = swapped ? values[1] : values[0];
     range.value[1] = swapped ? values[0] : values[1];
-    for (int i = 0; i < 2; ++i) range.pixel[i] = RoundToLong(RangePixel(state, kind, range.value[i]));
+    for (int i = 0; i < 2; ++i)
+        range.pixel[i] = RoundToLong(RangePixel(state, kind, range.value[i]));
 }
 
 // Listener rule: mode (1 Tie, 2 Min, 3 Max, 4 Val), source and target (1 L ... 10 P).
@@ -132,17 +136,28 @@ ListenRule ReadRule(const char* text) {
 
 float SourceValue(const SmartObject& s, int code) {
     switch (code) {
-    case 1: return s.x1;
-    case 2: return s.x2;
-    case 3: return s.y1;
-    case 4: return s.y2;
-    case 5: return (s.x1 + s.x2) / 2;
-    case 6: return (s.y1 + s.y2) / 2;
-    case 7: return s.width;
-    case 8: return s.height;
-    case 9: return s.width * s.height;
-    case 10: return 2 * (s.width + s.height);
-    default: return 0;
+    case 1:
+        return s.x1;
+    case 2:
+        return s.x2;
+    case 3:
+        return s.y1;
+    case 4:
+        return s.y2;
+    case 5:
+        return (s.x1 + s.x2) / 2;
+    case 6:
+        return (s.y1 + s.y2) / 2;
+    case 7:
+        return s.width;
+    case 8:
+        return s.height;
+    case 9:
+        return s.width * s.height;
+    case 10:
+        return 2 * (s.width + s.height);
+    default:
+        return 0;
     }
 }
 
@@ -182,20 +197,24 @@ void Rewrite(BlockWork& work, TextLine* line, const char* text) {
 void ApplyRule(BlockWork& work, const ListenRule& rule) {
     if (rule.command != QekFrame && rule.command != QekPrint) return;
     if (rule.mode == 0 || rule.source == 0) return;
-    TextLine* translate = FindMatchingLine(nullptr, work.run->smartBlockLast, QekTranslate, 1, nullptr, 0);
-    TextLine* scale = translate ? FindMatchingLine(nullptr, translate, QekScale, 1, nullptr, 0) : nullptr;
-    TextLine* target = scale ? FindMatchingLine(nullptr, scale, rule.command, 1, nullptr, 0) : nullptr;
+    TextLine* translate =
+        FindMatchingLine(nullptr, work.run->smartBlockLast, QekTranslate, 1, nullptr, 0);
+    TextLine* scale =
+        translate ? FindMatchingLine(nullptr, translate, QekScale, 1, nullptr, 0) : nullptr;
+    TextLine* target =
+        scale ? FindMatchingLine(nullptr, scale, rule.command, 1, nullptr, 0) : nullptr;
     if (!target) return;
     double tx, ty, sx, sy, w = 0, h = 0;
-    if (!ParseArguments(work.run, translate, &tx, &ty) || !ParseArguments(work.run, scale, &sx, &sy) ||
+    if (!ParseArguments(work.run, translate, &tx, &ty) ||
+        !ParseArguments(work.run, scale, &sx, &sy) ||
         (rule.command == QekFrame && !ParseArguments(work.run, target, &w, &h)))
         return;
     float v = SourceValue(*work.source, rule.source);
     if (rule.offset != 0) v += rule.offset;
     char text[kQekLineLength + 1];
     if (rule.command == QekFrame) {
-        const Box old{static_cast<float>(tx), static_cast<float>(ty), static_cast<float>(tx + w * sx),
-                      static_cast<float>(ty + h * sy)};
+        const Box old{static_cast<float>(tx), static_cast<float>(ty),
+                      static_cast<float>(tx + w * sx), static_cast<float>(ty + h * sy)};
         if (!work.haveOldBox) {
             work.oldBox = old;
             work.haveOldBox = true;
@@ -203,13 +222,29 @@ void ApplyRule(BlockWork& work, const ListenRule& rule) {
         double edge = 0;
         bool moveX = true;
         switch (rule.target) {
-        case 1: edge = tx; break;
-        case 2: edge = tx + w * sx; break;
-        case 5: edge = tx + w * sx / 2; break;
-        case 3: edge = ty + h * sy; moveX = false; break;
-        case 4: edge = ty; moveX = false; break;
-        case 6: edge = ty + h * sy / 2; moveX = false; break;
-        default: return;
+        case 1:
+            edge = tx;
+            break;
+        case 2:
+            edge = tx + w * sx;
+            break;
+        case 5:
+            edge = tx + w * sx / 2;
+            break;
+        case 3:
+            edge = ty + h * sy;
+            moveX = false;
+            break;
+        case 4:
+            edge = ty;
+            moveX = false;
+            break;
+        case 6:
+            edge = ty + h * sy / 2;
+            moveX = false;
+            break;
+        default:
+            return;
         }
         const double diff = v - edge;
         const bool move = (rule.mode == 1 && std::fabs(diff) >= 10) ||
@@ -348,8 +383,9 @@ int AddSmartObject(DrawingContext* context, SmartObject* record) {
     CopyString(record->name, context->state.objectName, sizeof record->name - 1);
     record->width = std::fabs(record->x2 - record->x1);
     record->height = std::fabs(record->y1 - record->y2);
-    return InsertLine(&context->smartObjects, nullptr, record, sizeof *record, 1) ? 0
-                                                                                 : ErrorOutOfMemory;
+    return InsertLine(&context->smartObjects, nullptr, record, sizeof *record, 1)
+               ? 0
+               : ErrorOutOfMemory;
 }
 
 int UpdateSmartObjects(DrawingContext* document) {
@@ -399,7 +435,8 @@ int UpdateSmartObjects(DrawingContext* document) {
     document->smartObjects = queue;
     DeleteLine(&document->smartObjects, document->smartObjects);
     if (selectionChanged) {
-        if (GetEditorHooks()->runEditOperation) GetEditorHooks()->runEditOperation(kEditSelectionGone);
+        if (GetEditorHooks()->runEditOperation)
+            GetEditorHooks()->runEditOperation(kEditSelectionGone);
         RequestRedraw(kRedrawCanvas);
     }
     RequestRedraw(kRedrawMain);

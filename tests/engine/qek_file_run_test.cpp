@@ -82,36 +82,38 @@ TEST_F(FileRuns, LongLinesAreNeverSplitIntoLabels) {
     // Lines of 253 to 255 characters run whole, in the run and in the label search.
     const std::string padded = "MT 3," + std::string(248, '0') + "1";
     ASSERT_EQ(padded.size(), 254u);
-    EXPECT_EQ(RunRecorded({Call("long2.qek", "GT \"b\"\r\nMT 9,0\r\n:b\r\n" + padded + "\r\n")}), 0);
+    EXPECT_EQ(RunRecorded({Call("long2.qek", "GT \"b\"\r\nMT 9,0\r\n:b\r\n" + padded + "\r\n")}),
+              0);
     EXPECT_EQ(RecordedX(QekMoveTo), (std::vector<double>{3}));
 }
 
 TEST_F(FileRuns, BlocksOfAFileReachTheirHosts) {
     static std::vector<std::string> seen;
     seen.clear();
-    GetHostHooks()->drawChartBlock = [](DrawingContext*, const TextLine* styleFirst,
-                                        const TextLine* styleEnd, const char* file,
-                                        const TextLine* dataFirst, const TextLine* dataEnd, LONG,
-                                        LONG, LONG, LONG) {
-        for (const TextLine* l = styleFirst; l && l != styleEnd; l = l->next)
-            seen.push_back(std::string("style ") + GetLineText(l));
-        seen.push_back(std::string("file ") + (file[0] ? "found" : "none"));
-        for (const TextLine* l = dataFirst; l && l != dataEnd; l = l->next)
-            seen.push_back(std::string("data ") + GetLineText(l));
-        return 0;
-    };
-    GetHostHooks()->drawTextBlock = [](DrawingContext*, const TextStyleSheet*, LineList lines,
-                                       LONG, LONG, LONG, LONG, std::int16_t) {
-        for (TextLine* l = lines; l; l = l->next) seen.push_back(std::string("text ") + GetLineText(l));
+    GetHostHooks()->drawChartBlock =
+        [](DrawingContext*, const TextLine* styleFirst, const TextLine* styleEnd, const char* file,
+           const TextLine* dataFirst, const TextLine* dataEnd, LONG, LONG, LONG, LONG) {
+            for (const TextLine* l = styleFirst; l && l != styleEnd; l = l->next)
+                seen.push_back(std::string("style ") + GetLineText(l));
+            seen.push_back(std::string("file ") + (file[0] ? "found" : "none"));
+            for (const TextLine* l = dataFirst; l && l != dataEnd; l = l->next)
+                seen.push_back(std::string("data ") + GetLineText(l));
+            return 0;
+        };
+    GetHostHooks()->drawTextBlock = [](DrawingContext*, const TextStyleSheet*, LineList lines, LONG,
+                                       LONG, LONG, LONG, std::int16_t) {
+        for (TextLine* l = lines; l; l = l->next)
+            seen.push_back(std::string("text ") + GetLineText(l));
         return 0;
     };
     const std::string data = File("data.csv", "a,1\r\n");
-    const std::string file = "SS\r\nFR 100,100\r\nCS\r\nKey=1\r\n#E\r\nCH \"" + data +
-                             "\"\r\nCB\r\nb,2\r\n#E\r\nRS\r\nSS\r\nFR 100,100\r\nTS\r\nTag= Body\r\n"
-                             "#E\r\nTB\r\nHello\r\n#E\r\nRS\r\nMT 1,0\r\n";
+    const std::string file =
+        "SS\r\nFR 100,100\r\nCS\r\nKey=1\r\n#E\r\nCH \"" + data +
+        "\"\r\nCB\r\nb,2\r\n#E\r\nRS\r\nSS\r\nFR 100,100\r\nTS\r\nTag= Body\r\n"
+        "#E\r\nTB\r\nHello\r\n#E\r\nRS\r\nMT 1,0\r\n";
     EXPECT_EQ(RunRecorded({Call("blocks.qek", file)}), 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"style Key=1", "file found", "data b,2",
-                                              "text Hello"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"style Key=1", "file found", "data b,2", "text Hello"}));
     EXPECT_EQ(RecordedX(QekMoveTo), (std::vector<double>{1}));
 }
 
@@ -135,8 +137,8 @@ protected:
 const std::string kRed = std::to_string(MakeCmyk(0, 100, 100, 0));
 
 TEST_F(PlacedRuns, CalledFileIsFittedIntoTheFrameByItsBoundingHeader) {
-    const std::string call =
-        Call("fit.qek", ";BRect=0,0,1000,1000\r\nGX 2,0," + kRed + ",0,0,0,2,0\r\nRE 0,0,1000,1000\r\n");
+    const std::string call = Call("fit.qek", ";BRect=0,0,1000,1000\r\nGX 2,0," + kRed +
+                                                 ",0,0,0,2,0\r\nRE 0,0,1000,1000\r\n");
     EXPECT_EQ(Run({"SS", "TR 20,30", "FR 100,50", call, "RS"}), 0);
     EXPECT_EQ(surface_.Pixel(70, 150 - 55), RGB(255, 0, 0));
     EXPECT_EQ(surface_.Pixel(21, 150 - 31), RGB(255, 0, 0));
@@ -158,11 +160,9 @@ TEST_F(PlacedRuns, DrawingsThatPlaceEachOtherEndWithinTheBudget) {
     WriteFile(folder_.File("b.qek"), body + a + "\"\r\nRS\r\n");
     EXPECT_EQ(Run({"SS", "FR 150,100", "IM \"" + a + "\"", "RS"}), ErrorQekCallStack);
     // A drawing placing itself, through the render entry.
-    WriteFile(folder_.File("self.qek"),
-              body + folder_.Dos() + "\\self.qek\"\r\nRS\r\n");
+    WriteFile(folder_.File("self.qek"), body + folder_.Dos() + "\\self.qek\"\r\nRS\r\n");
     EXPECT_EQ(DrawFileInRect(nullptr, surface_.Dc(), kOutputPlainWindow, 0, 0, 99, 99, nullptr,
-                             (folder_.Dos() + "\\self.qek").c_str(), 0, 0, nullptr,
-                             kFileTypeQek),
+                             (folder_.Dos() + "\\self.qek").c_str(), 0, 0, nullptr, kFileTypeQek),
               ErrorQekCallStack);
 }
 

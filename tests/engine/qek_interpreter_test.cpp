@@ -69,15 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"LoopThreeTimes", {"LO 3", "MT 1,0", "EL", "MT 2,0"}, 0, {1, 1, 1, 2}},
         FlowCase{"LoopZeroRunsOnce", {"LO 0", "MT 1,0", "EL"}, 0, {1}},
         FlowCase{"LoopOneRunsOnce", {"LO 1", "MT 1,0", "EL"}, 0, {1}},
-        FlowCase{"NestedLoops", {"LO 2", "MT 1,0", "LO 3", "MT 2,0", "EL", "EL"}, 0,
+        FlowCase{"NestedLoops",
+                 {"LO 2", "MT 1,0", "LO 3", "MT 2,0", "EL", "EL"},
+                 0,
                  {1, 2, 2, 2, 1, 2, 2, 2}},
         FlowCase{"EndLoopWithoutLoop", {"MT 1,0", "EL", "MT 2,0"}, 23, {1}},
         FlowCase{"TenNestedLoops", NestedLoops(10), 0, std::vector<double>(1024, 1)},
         FlowCase{"ElevenNestedLoops", NestedLoops(11), 27, {}},
         FlowCase{"GoToIgnoresCase", {"GT \"start\"", "MT 1,0", ":Start", "MT 2,0"}, 0, {2}},
         FlowCase{"GoToUnknownLabel", {"MT 1,0", "GT \"nowhere\"", "MT 2,0"}, 26, {1}},
-        FlowCase{"GoSubReturns", {"GS \"sub\"", "MT 2,0", "EX", ":sub", "MT 1,0", "RT"}, -2,
-                 {1, 2}},
+        FlowCase{
+            "GoSubReturns", {"GS \"sub\"", "MT 2,0", "EX", ":sub", "MT 1,0", "RT"}, -2, {1, 2}},
         FlowCase{"TenNestedGoSubs", NestedGoSubs(10), -2, {1}},
         FlowCase{"ElevenNestedGoSubs", NestedGoSubs(11), 24, {}},
         FlowCase{"ReturnWithoutGoSub", {"RT", "MT 1,0"}, 29, {}},
@@ -88,13 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"Stop", {"MT 1,0", "ST", "MT 2,0"}, 34, {1}},
         FlowCase{"ExitEndsAsAborted", {"MT 1,0", "EX", "MT 2,0"}, -2, {1}},
         FlowCase{"LoopWithVariables",
-                 {"QD n 0", "QD step 1", "LO 4", "n += step", "step *= 2", "EL", "MT n,0"}, 0,
+                 {"QD n 0", "QD step 1", "LO 4", "n += step", "step *= 2", "EL", "MT n,0"},
+                 0,
                  {15}},
         FlowCase{"LoopCountFromVariable", {"QD k 3", "LO k", "MT k,0", "EL"}, 0, {3, 3, 3}},
         FlowCase{"AssignmentOperators",
-                 {"QD a 10", "a = 4", "MT a,0", "a -= 1", "MT a,0", "a /= 0", "MT a,0",
-                  "a /= -2", "MT a,0", "a = -a", "MT a,0"},
-                 0, {4, 3, 3, -1.5, 1.5}},
+                 {"QD a 10", "a = 4", "MT a,0", "a -= 1", "MT a,0", "a /= 0", "MT a,0", "a /= -2",
+                  "MT a,0", "a = -a", "MT a,0"},
+                 0,
+                 {4, 3, 3, -1.5, 1.5}},
         FlowCase{"NegatedVariable", {"QD v 25", "MT -v,0"}, 0, {-25}}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return info.param.name; });
 
@@ -137,18 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
                           {"QD count 5", "count += 2", "MT count,0", "QD count 1", "MT 9,0"},
                           "[36] : Variable already exists\n[QD count 1]",
                           {7}},
-        VariableErrorCase{"TooMany", TwentySixVariables(),
-                          "[37] : Variable limit exceeded\n[QD v25 1]", {}},
-        VariableErrorCase{"UndefinedArgument", {"MT 1,0", "MT x,0", "MT 2,0"},
-                          "[38] : Undefined QEK variable\n[MT x,0]", {1}},
-        VariableErrorCase{"UndefinedTarget", {"y = 3", "MT 1,0"},
-                          "[38] : Undefined QEK variable\n[y = 3]", {}},
-        VariableErrorCase{"LongNameIsNoCommand", {"LineTo 10,20", "MT 1,0"},
-                          "[38] : Undefined QEK variable\n[LineTo 10,20]", {}},
-        VariableErrorCase{"EndBlockOnItsOwn", {"MT 1,0", "#E", "MT 2,0"},
-                          "[38] : Undefined QEK variable\n[#E]", {1}},
-        VariableErrorCase{"UnknownOperator", {"QD z 1", "z %= 2", "MT 1,0"},
-                          "[28] : Undefined operator\n[z %= 2]", {}}),
+        VariableErrorCase{
+            "TooMany", TwentySixVariables(), "[37] : Variable limit exceeded\n[QD v25 1]", {}},
+        VariableErrorCase{"UndefinedArgument",
+                          {"MT 1,0", "MT x,0", "MT 2,0"},
+                          "[38] : Undefined QEK variable\n[MT x,0]",
+                          {1}},
+        VariableErrorCase{
+            "UndefinedTarget", {"y = 3", "MT 1,0"}, "[38] : Undefined QEK variable\n[y = 3]", {}},
+        VariableErrorCase{"LongNameIsNoCommand",
+                          {"LineTo 10,20", "MT 1,0"},
+                          "[38] : Undefined QEK variable\n[LineTo 10,20]",
+                          {}},
+        VariableErrorCase{"EndBlockOnItsOwn",
+                          {"MT 1,0", "#E", "MT 2,0"},
+                          "[38] : Undefined QEK variable\n[#E]",
+                          {1}},
+        VariableErrorCase{"UnknownOperator",
+                          {"QD z 1", "z %= 2", "MT 1,0"},
+                          "[28] : Undefined operator\n[z %= 2]",
+                          {}}),
     [](const ::testing::TestParamInfo<VariableErrorCase>& info) { return info.param.name; });
 
 TEST_F(Interpreter, ParseOnlyRunsAssignButShowNoErrors) {
@@ -211,8 +223,8 @@ TEST_P(AbortableLoops, EndWithMinusTwoOnEscape) {
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "XEngineAbortTest";
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "XEngineAbortTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                                  0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExA(0, "XEngineAbortTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  200, 200, nullptr, nullptr, nullptr, nullptr);
     SetFocus(window);
     int polls = 0;
     platform::testing::SetPollHook([&](const platform::PollInfo&) {

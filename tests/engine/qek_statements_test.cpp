@@ -9,8 +9,8 @@
 #include "engine/palette.h"
 #include "engine/qek_interpreter.h"
 #include "engine/qek_line_parser.h"
-#include "platform/testing/headless_session.h"
 #include "engine_test_support.h"
+#include "platform/testing/headless_session.h"
 #include "qek_test_support.h"
 #include "test_surface.h"
 
@@ -52,9 +52,9 @@ protected:
 };
 
 TEST_F(Statements, RectOutlinesAndFills) {
-    EXPECT_EQ(Run({"SS", "GX 1," + kBlackCmyk + "," + kRedCmyk + ",0,0,0,2,0", "RE 10,10,30,20",
-                   "RS"}),
-              0);
+    EXPECT_EQ(
+        Run({"SS", "GX 1," + kBlackCmyk + "," + kRedCmyk + ",0,0,0,2,0", "RE 10,10,30,20", "RS"}),
+        0);
     EXPECT_EQ(At(20, 15), kRed);
     EXPECT_EQ(At(10, 15), kBlack);
     EXPECT_EQ(At(30, 15), kBlack);
@@ -115,9 +115,8 @@ TEST_F(Statements, ClearLeavesTheFillOfTheNextShape) {
 }
 
 TEST_F(Statements, ClearUnderARotationDoesNothing) {
-    EXPECT_EQ(Run({"GX 2,0," + kRedCmyk + ",0,0,0,2,0", "RE 0,0,100,100", "SS", "RO 10", "CR",
-                   "RS"}),
-              0);
+    EXPECT_EQ(
+        Run({"GX 2,0," + kRedCmyk + ",0,0,0,2,0", "RE 0,0,100,100", "SS", "RO 10", "CR", "RS"}), 0);
     EXPECT_EQ(At(50, 50), kRed);
     EXPECT_EQ(Run({"CR"}), 0);
     EXPECT_EQ(At(50, 50), kWhite);
@@ -150,17 +149,28 @@ struct AttributeCase {
 
 long long AttributeValue(const GxAttributes& a, int index) {
     switch (index) {
-    case 0: return a.renderType;
-    case 1: return a.penColor;
-    case 2: return a.fillColor;
-    case 4: return a.lineStyle;
-    case 5: return a.lineWidth;
-    case 6: return a.bezier;
-    case 9: return a.gradientSteps;
-    case 10: return a.gradientXOffset;
-    case 12: return a.gradientAngle;
-    case 13: return a.gradientParameter;
-    default: return -1;
+    case 0:
+        return a.renderType;
+    case 1:
+        return a.penColor;
+    case 2:
+        return a.fillColor;
+    case 4:
+        return a.lineStyle;
+    case 5:
+        return a.lineWidth;
+    case 6:
+        return a.bezier;
+    case 9:
+        return a.gradientSteps;
+    case 10:
+        return a.gradientXOffset;
+    case 12:
+        return a.gradientAngle;
+    case 13:
+        return a.gradientParameter;
+    default:
+        return -1;
     }
 }
 
@@ -235,7 +245,8 @@ TEST_F(Statements, FontOfTheSameFaceIsKeptAndTakesTheNewSize) {
     GraphicsState states[kQekSavedStates];
     run.stateStack = states;
     SaveGraphicsState(&context_, &run);
-    for (std::string text : {std::string("FT \"Arial\",12,1,0,0,0"), std::string("FT \"arial\",30,5,7,8,9")}) {
+    for (std::string text :
+         {std::string("FT \"Arial\",12,1,0,0,0"), std::string("FT \"arial\",30,5,7,8,9")}) {
         run.line = text.data();
         ASSERT_EQ(RunQekLine(&context_, &run, kRunAll), 0);
     }
@@ -317,11 +328,34 @@ TEST_F(Statements, PrintHandsPositionTextAndTextPathToTheTextDrawing) {
 
 TEST_F(Statements, DrawingWithoutFontsTextsAndBlocksRunsItsOtherLines) {
     // No font, text, chart or text-block host: those lines are passed over.
-    EXPECT_EQ(Run({"SS", "FT \"Arial\",12", "PR 10,10,\"text\"", "RS", "SS", "FR 100,50", "TS",
-                   "Tag= BodyText", "#E", "TB", "Some text", "#E", "RS", "SS", "FR 100,50", "CS",
-                   "CFont=\"Arial\",10", "#E", "CB", "1,2,3", "#E", "RS", "SS", "FR 100,50",
-                   "CH \"data.csv\"", "RS",
-                   "GX 2," + kBlackCmyk + "," + kRedCmyk + ",0,0,0,2,0", "RE 10,10,30,30"}),
+    EXPECT_EQ(Run({"SS",
+                   "FT \"Arial\",12",
+                   "PR 10,10,\"text\"",
+                   "RS",
+                   "SS",
+                   "FR 100,50",
+                   "TS",
+                   "Tag= BodyText",
+                   "#E",
+                   "TB",
+                   "Some text",
+                   "#E",
+                   "RS",
+                   "SS",
+                   "FR 100,50",
+                   "CS",
+                   "CFont=\"Arial\",10",
+                   "#E",
+                   "CB",
+                   "1,2,3",
+                   "#E",
+                   "RS",
+                   "SS",
+                   "FR 100,50",
+                   "CH \"data.csv\"",
+                   "RS",
+                   "GX 2," + kBlackCmyk + "," + kRedCmyk + ",0,0,0,2,0",
+                   "RE 10,10,30,30"}),
               0);
     EXPECT_EQ(At(20, 20), kRed);
 }
@@ -332,21 +366,20 @@ TEST_F(Statements, TextAndChartBlocksReachTheirHosts) {
     GetHostHooks()->drawTextBlock = [](DrawingContext*, const TextStyleSheet*, LineList lines,
                                        LONG l, LONG t, LONG r, LONG b, std::int16_t tag) {
         for (TextLine* line = lines; line; line = line->next) seen.push_back(GetLineText(line));
-        seen.push_back(std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) +
-                       "," + std::to_string(b) + "," + std::to_string(tag));
+        seen.push_back(std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
+                       std::to_string(b) + "," + std::to_string(tag));
         return 0;
     };
-    GetHostHooks()->drawChartBlock = [](DrawingContext*, const TextLine* styleFirst,
-                                        const TextLine* styleEnd, const char* file,
-                                        const TextLine* dataFirst, const TextLine* dataEnd, LONG,
-                                        LONG, LONG, LONG) {
-        for (const TextLine* l = styleFirst; l && l != styleEnd; l = l->next)
-            seen.push_back(std::string("style ") + GetLineText(l));
-        seen.push_back(std::string("file [") + file + "]");
-        for (const TextLine* l = dataFirst; l && l != dataEnd; l = l->next)
-            seen.push_back(std::string("data ") + GetLineText(l));
-        return 15;
-    };
+    GetHostHooks()->drawChartBlock =
+        [](DrawingContext*, const TextLine* styleFirst, const TextLine* styleEnd, const char* file,
+           const TextLine* dataFirst, const TextLine* dataEnd, LONG, LONG, LONG, LONG) {
+            for (const TextLine* l = styleFirst; l && l != styleEnd; l = l->next)
+                seen.push_back(std::string("style ") + GetLineText(l));
+            seen.push_back(std::string("file [") + file + "]");
+            for (const TextLine* l = dataFirst; l && l != dataEnd; l = l->next)
+                seen.push_back(std::string("data ") + GetLineText(l));
+            return 15;
+        };
     EXPECT_EQ(Run({"SS", "TR 10,20", "FR 100,50", "TS", "Tag= BodyText", "#E", "TB", "Line one",
                    "Line two", "#E", "RS"}),
               0);

@@ -91,7 +91,8 @@ TEST_F(RenderEntries, RenderDrawingReturnsTheRunsStatus) {
     EXPECT_EQ(RenderDrawing(nullptr, surface_.Dc(), kOutputWindow, stops.First(), 0, 0, 200, 150),
               ErrorStop);
     Lines fine({"SS", kRedFill, "RE 0,0,500,500", "RS"});
-    EXPECT_EQ(RenderDrawing(nullptr, surface_.Dc(), kOutputWindow, fine.First(), 0, 0, 200, 150), 0);
+    EXPECT_EQ(RenderDrawing(nullptr, surface_.Dc(), kOutputWindow, fine.First(), 0, 0, 200, 150),
+              0);
     EXPECT_EQ(surface_.Pixel(20, 140), kRed);
 }
 
@@ -99,7 +100,8 @@ TEST_F(RenderEntries, RenderDrawingRefusesOutputsItCannotSetUp) {
     Lines lines({"RE 0,0,100,100"});
     // A memory DC answers no printer escapes.
     EXPECT_EQ(RenderDrawing(nullptr, surface_.Dc(), 0x1010, lines.First(), 0, 0, 0, 0), -1);
-    EXPECT_EQ(RenderDrawing(nullptr, surface_.Dc(), kOutputPlainWindow, lines.First(), 0, 0, 0, 0), -1);
+    EXPECT_EQ(RenderDrawing(nullptr, surface_.Dc(), kOutputPlainWindow, lines.First(), 0, 0, 0, 0),
+              -1);
     // No PostScript writer: no prolog.
     EXPECT_EQ(RenderDrawing(nullptr, nullptr, 0x1400, lines.First(), 0, 0, 0, 0), -1);
     GetHostHooks()->writePsProlog = [](DrawingContext*) { return 0; };
@@ -115,7 +117,8 @@ TEST_F(RenderEntries, PageModeClipsAWindowRenderToThePage) {
     s->options |= OptionPageMode;
     s->pageRect = RECT{50, 20, 150, 120};
     Lines lines({kRedFill, "RE 0,0,5000,5000"});
-    EXPECT_EQ(RenderDrawing(nullptr, surface_.Dc(), kOutputWindow, lines.First(), 0, 0, 200, 150), 0);
+    EXPECT_EQ(RenderDrawing(nullptr, surface_.Dc(), kOutputWindow, lines.First(), 0, 0, 200, 150),
+              0);
     const Box red = FindColour(surface_, kRed);
     EXPECT_EQ(red.left, 50);
     EXPECT_EQ(red.top, 20);
