@@ -260,6 +260,7 @@ TEST_F(X11Test, TerminationSignalAsksTheMainWindowToEndTheSession) {
 // On a HiDPI desktop the program still sees 96-dpi pixels; the display shows each one as a
 // block of whole-number size.
 TEST_F(X11Test, HiDpiDisplayShowsBuffersScaledByAWholeNumber) {
+    platform::InstallBackend(nullptr); // the scale is read when the back end starts
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
     std::string resources = "Xft.dpi:\t192\n";
