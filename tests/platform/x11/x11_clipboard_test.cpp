@@ -1,0 +1,133 @@
+// The CLIPBOARD selection with xclip on the other side: text the program copies is read as
+// UTF-8 with LF, text xclip offers is pasted as Windows-1252 with CR LF, metafile bytes travel
+// under their MIME types both ways, large ones in pieces.
+#include "xvfb_session.h"
+
+#include "platform/user/clipboard.h"
+
+namespace x11test {
+namespace {
+
+class X11ClipboardTest : public X11Test {
+protected:
+    HWND window = nullptr;
+
+    void SetUp() override {
+        X11Test::SetUp();
+        if (IsSkipped()) return;
+        window = MakeWindow({100, 100, 400, 300});
+        PumpFor(20);
+    }
+    void TearDown() override {
+        if (window) DestroyWindow(window);
+        X11Test::TearDown();
+    }
+
+    HGLOBAL Global(const std::string& bytes, bool terminate) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + (terminate ? 1 : 0));
+        char* p = static_cast<char*>(GlobalLock(h));
+        std::copy(bytes.begin(), bytes.end(), p);
+        if (terminate) p[bytes.size()] = 0;
+        GlobalUnlock(h);
+        return h;
+    }
+    void Copy(UINT format, const std::string& bytes) {
+        ASSERT_TRUE(OpenClipboard(window));
+        EmptyClipboard();
+        ASSERT_NE(SetClipboardData(format, Global(bytes, format == CF_TEXT)), nullptr);
+        CloseClipboard();
+    }
+    // Starts xclip offering bytes and waits until it owns the CLIPBOARD.
+    void Offer(const std::string& bytes, const char* target = nullptr) {
+        std::vector<std::string> args{"xclip", "-quiet", "-selection", "clipboard", "-i"};
+        if (target) args.insert(args.end(), {"-t", target});
+        ASSERT_GT(Start(args, bytes), 0);
+        Atom clipboard = XInternAtom(Dpy(), "CLIPBOARD", False);
+        ::Window ours = XGetSelectionOwner(Dpy(), clipboard);
+        ASSERT_TRUE(PumpUntil([&] {
+            ::Window owner = XGetSelectionOwner(Dpy(), clipboard);
+            return owner != None && owner != ours;
+        }));
+        PumpFor(20);
+    }
+    std::string Paste(UINT format) {
+        std::string bytes;
+        if (!OpenClipboard(window)) return "(not opened)";
+        if (HANDLE h = GetClipboardData(format)) {
+            const char* p = static_cast<const char*>(GlobalLock(h));
+            bytes.assign(p, format == CF_TEXT ? strnlen(p, GlobalSize(h)) : GlobalSize(h));
+            GlobalUnlock(h);
+        } else {
+            bytes = "(nothing)";
+        }
+        CloseClipboard();
+        return bytes;
+    }
+};
+
+// Metafile bytes travel as they are: a store handler like the metafile unit's, on plain global
+// memory.
+void UseRawHandler(UINT format) {
+    platform::ClipboardFormatHandler h;
+    h.release = [](HANDLE data) { GlobalFree(data); };
+    h.toBytes = [](HANDLE data, std::string* bytes) {
+        const char* p = static_cast<const char*>(GlobalLock(data));
+        bytes->assign(p, GlobalSize(data));
+        GlobalUnlock(data);
+        return true;
+    };
+    h.fromBytes = [](const std::string& bytes) -> HANDLE {
+        HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::copy(bytes.begin(), bytes.end(), static_cast<char*>(GlobalLock(g)));
+        GlobalUnlock(g);
+        return g;
+    };
+    platform::SetClipboardFormatHandler(format, h);
+}
+
+TEST_F(X11ClipboardTest, TextCopiedByTheProgramIsReadByXclip) {
+    Copy(CF_TEXT, "Gr\xFC\xDF" "e \x80\r\nzweite Zeile");
+    std::string out;
+    EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard"}, &out), 0);
+    EXPECT_EQ(out, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\nzweite Zeile");
+    EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"}, &out), 0);
+    EXPECT_EQ(out, "Gr\xFC\xDF" "e ?\nzweite Zeile");
+    EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}, &out), 0);
+    EXPECT_NE(out.find("UTF8_STRING"), std::string::npos);
+    EXPECT_NE(out.find("text/plain"), std::string::npos);
+    // The program still reads its own data.
+    EXPECT_EQ(Paste(CF_TEXT), "Gr\xFC\xDF" "e \x80\r\nzweite Zeile");
+}
+
+TEST_F(X11ClipboardTest, TextOfferedByXclipIsPastedByTheProgram) {
+    Offer("Caf\xC3\xA9 \xE2\x82\xAC\nline two\n");
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+    EXPECT_EQ(Paste(CF_TEXT), "Caf\xE9 \x80\r\nline two\r\n");
+    // A new owner replaces what was read before.
+    Offer("second");
+    EXPECT_EQ(Paste(CF_TEXT), "second");
+}
+
+TEST_F(X11ClipboardTest, MetafilesTravelUnderTheirTypesLargeOnesInPieces) {
+    UseRawHandler(CF_ENHMETAFILE);
+    std::string emf(700 * 1024, '\0');
+    for (size_t i = 0; i < emf.size(); ++i) emf[i] = static_cast<char>((i * 131) >> 3);
+    Copy(CF_ENHMETAFILE, emf);
+    std::string out;
+    EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "image/x-emf"}, &out), 0);
+    EXPECT_TRUE(out == emf) << out.size() << " bytes";
+
+    std::string wmf(400 * 1024, 'w');
+    wmf[0] = '\xD7';
+    Offer(wmf, "image/x-wmf");
+    std::string got;
+    ASSERT_TRUE(Backend().ForeignClipboardData(CF_METAFILEPICT, &got));
+    EXPECT_TRUE(got == wmf) << got.size() << " bytes";
+    std::vector<UINT> formats;
+    ASSERT_TRUE(Backend().ForeignClipboardFormats(&formats));
+    EXPECT_EQ(formats, std::vector<UINT>{CF_METAFILEPICT});
+}
+
+} // namespace
+} // namespace x11test
