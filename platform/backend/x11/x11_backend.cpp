@@ -431,7 +431,6 @@ void X11Backend::State::FinishFocusOut() {
     int revert = 0;
     XGetInputFocus(display, &focused, &revert);
     if (FindX(focused) != nullptr) return; // its FocusIn is on the way
-    keys->ReleaseHeldKeys();
     if (focus != nullptr) {
         focus = nullptr;
         InputFocusChanged(nullptr);
@@ -511,6 +510,7 @@ void X11Backend::State::HandleEvent(XEvent& e) {
             break;
         focusOutPending = false;
         keys->SetContextFocus(w->ic, true);
+        if (focus == nullptr) keys->ReleaseKeysNoLongerDown();
         if (focus != w->desc.hwnd) {
             focus = w->desc.hwnd;
             InputFocusChanged(focus);

@@ -231,10 +231,12 @@ void X11KeyInput::Flush() {
     Emit(k);
 }
 
-void X11KeyInput::ReleaseHeldKeys() {
+void X11KeyInput::ReleaseKeysNoLongerDown() {
     Flush();
+    char held[32] = {};
+    XQueryKeymap(display_, held);
     for (unsigned keycode = 0; keycode < down_.size(); ++keycode) {
-        if (!down_[keycode]) continue;
+        if (!down_[keycode] || (held[keycode / 8] & (1 << (keycode % 8)))) continue;
         down_[keycode] = false;
         KeyInput k = pressed_[keycode];
         k.down = false;

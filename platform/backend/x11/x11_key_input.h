@@ -31,8 +31,9 @@ public:
     void Handle(XKeyEvent& event, bool filtered, XIC context);
     // Ends a key press the input method held back when no character followed it.
     void Flush();
-    // The focus went to another program: every key still held is released.
-    void ReleaseHeldKeys();
+    // The focus came back from another program: keys released meanwhile are released now,
+    // so no modifier stays down (their releases went to the other program).
+    void ReleaseKeysNoLongerDown();
 
 private:
     void Emit(const KeyInput& key);

@@ -145,6 +145,44 @@ TEST_F(X11InputTest, NavigationAndKeypadKeysCarryTheirPcScanCodes) {
     EXPECT_TRUE(right);
 }
 
+TEST_F(X11InputTest, HeldKeysRepeatWithoutReleasesAndComeUpWhenTheFocusReturns) {
+    Xdotool({"keydown", "x"});
+    PumpFor(900); // past the server's repeat delay
+    Xdotool({"keyup", "x"});
+    WaitFor({WM_KEYUP}, 1);
+    std::vector<Seen> downs;
+    for (const Seen& s : seen)
+        if (s.hwnd == window && s.message == WM_KEYDOWN) downs.push_back(s);
+    ASSERT_GE(downs.size(), 2u);
+    EXPECT_EQ(downs[0].lParam & (1 << 30), 0);
+    EXPECT_NE(downs[1].lParam & (1 << 30), 0); // held before
+    EXPECT_EQ(Messages(window, {WM_KEYUP}).size(), 1u);
+
+    // Shift goes up while another program has the focus: when the focus comes back, the
+    // program sees it up too.
+    seen.clear();
+    Xdotool({"keydown", "shift"});
+    WaitFor({WM_KEYDOWN}, 1);
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    ::Window w = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 50, 50, 0, 0, 0);
+    XSelectInput(other, w, StructureNotifyMask);
+    XMapWindow(other, w);
+    XEvent e;
+    do XNextEvent(other, &e);
+    while (e.type != MapNotify);
+    XSetInputFocus(other, w, RevertToParent, CurrentTime);
+    XFlush(other);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == nullptr; }));
+    Xdotool({"keyup", "shift"});
+    XSetInputFocus(other, XWindow(window), RevertToParent, CurrentTime);
+    XFlush(other);
+    WaitFor({WM_KEYUP}, 1);
+    EXPECT_EQ(GetFocus(), window);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+    XCloseDisplay(other);
+}
+
 TEST_F(X11InputTest, AccentedLettersArriveAsTypedOnOtherKeymaps) {
     Tool({"setxkbmap", "fr"});
     PumpFor(50);

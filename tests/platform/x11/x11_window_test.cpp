@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <csignal>
 
@@ -287,6 +288,51 @@ TEST_F(X11Test, HiDpiDisplayShowsBuffersScaledByAWholeNumber) {
     XTranslateCoordinates(Dpy(), XWindow(hwnd), DefaultRootWindow(Dpy()), 0, 0, &x, &y, &child);
     EXPECT_EQ(x, origin.x * 2);
     EXPECT_EQ(y, origin.y * 2);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(X11Test, MaximizedStartAsksTheDesktopBeforeTheWindowShows) {
+    HWND hwnd = MakeWindow({100, 100, 400, 300}, WS_OVERLAPPEDWINDOW);
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    PumpFor(20);
+    std::vector<Atom> state = AtomsProperty(Dpy(), XWindow(hwnd), "_NET_WM_STATE");
+    EXPECT_TRUE(Has(state, Dpy(), "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_TRUE(Has(state, Dpy(), "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    DestroyWindow(hwnd);
+}
+
+// The cursor shown over the program's windows: its own pictures with their hotspots.
+TEST_F(X11Test, CursorPicturesShowWithTheirHotspots) {
+    HWND hwnd = MakeWindow({100, 100, 400, 300});
+    ASSERT_TRUE(PumpUntil([&] { return paints > 0; }));
+    POINT o{0, 0};
+    ClientToScreen(hwnd, &o);
+    ASSERT_EQ(Run({"xdotool", "mousemove", std::to_string(o.x + 50), std::to_string(o.y + 50)}),
+              0);
+    PumpFor(20);
+    // 16 x 16: a black square with a white centre, transparent elsewhere.
+    std::uint8_t andMask[32], xorMask[32];
+    for (int y = 0; y < 16; ++y) {
+        bool body = y >= 4 && y < 12;
+        andMask[y * 2] = body ? 0xF0 : 0xFF; // pixels 4-7 of the first byte shown
+        andMask[y * 2 + 1] = body ? 0x0F : 0xFF;
+        xorMask[y * 2] = (y >= 6 && y < 10) ? 0x03 : 0x00; // pixels 6-7 white
+        xorMask[y * 2 + 1] = (y >= 6 && y < 10) ? 0xC0 : 0x00;
+    }
+    Backend().SetCursorImage({0, 16, 16, 7, 8, andMask, xorMask});
+    Sync();
+    XFixesCursorImage* image = XFixesGetCursorImage(Dpy());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->xhot, 7);
+    EXPECT_EQ(image->yhot, 8);
+    auto at = [&](int x, int y) {
+        return static_cast<std::uint32_t>(image->pixels[y * image->width + x]);
+    };
+    EXPECT_EQ(at(0, 0) >> 24, 0u);          // transparent
+    EXPECT_EQ(at(4, 4), 0xFF000000u);       // black
+    EXPECT_EQ(at(7, 7), 0xFFFFFFFFu);       // white
+    XFree(image);
     DestroyWindow(hwnd);
 }
 
