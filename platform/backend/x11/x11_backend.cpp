@@ -479,7 +479,8 @@ void X11Backend::State::HandleEvent(XEvent& e) {
             w->focusWhenMapped = false;
             RequestFocus(*w);
         }
-        if (w->desc.kind == TopLevelKind::Popup && w->visible) GrabForPopup(*w);
+        if (w->desc.kind == TopLevelKind::Popup && w->visible && popupGrab != w->desc.hwnd)
+            GrabForPopup(*w);
         break;
     case UnmapNotify:
         w->mapped = false;
@@ -786,6 +787,12 @@ void X11Backend::ShowTopLevel(HWND hwnd, bool visible, bool activate) {
             }
         }
         XMapRaised(s.display, w->xid);
+        if (w->desc.kind == TopLevelKind::Popup) {
+            // Nothing manages a popup: it is viewable once the server has the request, and the
+            // grab holds from then on, so a click elsewhere comes to the menu loop.
+            XSync(s.display, False);
+            s.GrabForPopup(*w);
+        }
         if (activate && !w->minimized) s.RequestFocus(*w);
     } else {
         s.ReleasePopupGrab(hwnd);

@@ -5,6 +5,8 @@
 
 #include "platform/user/clipboard.h"
 
+#include <sys/wait.h>
+
 namespace x11test {
 namespace {
 
@@ -41,13 +43,19 @@ protected:
     void Offer(const std::string& bytes, const char* target = nullptr) {
         std::vector<std::string> args{"xclip", "-quiet", "-selection", "clipboard", "-i"};
         if (target) args.insert(args.end(), {"-t", target});
-        ASSERT_GT(Start(args, bytes), 0);
         Atom clipboard = XInternAtom(Dpy(), "CLIPBOARD", False);
-        ::Window ours = XGetSelectionOwner(Dpy(), clipboard);
-        ASSERT_TRUE(PumpUntil([&] {
-            ::Window owner = XGetSelectionOwner(Dpy(), clipboard);
-            return owner != None && owner != ours;
-        }));
+        ::Window before = XGetSelectionOwner(Dpy(), clipboard);
+        int pid = Start(args, bytes);
+        ASSERT_GT(pid, 0);
+        ::Window owner = None;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                owner = XGetSelectionOwner(Dpy(), clipboard);
+                return owner != None && owner != before;
+            },
+            10000))
+            << "owner " << owner << ", before " << before << ", xclip running "
+            << (waitpid(pid, nullptr, WNOHANG) == 0);
         PumpFor(20);
     }
     std::string Paste(UINT format) {
