@@ -34,8 +34,8 @@ constexpr long kTopLevelEvents = ExposureMask | StructureNotifyMask | KeyPressMa
                                  KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                                  PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                                  FocusChangeMask | PropertyChangeMask;
-constexpr unsigned kPointerGrabEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                        EnterWindowMask | LeaveWindowMask;
+constexpr unsigned kPointerGrabEvents =
+    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 // Events taken from the display in one pump at most, so a flood cannot hold the program.
 constexpr int kEventsPerPump = 4096;
 // While the cursor clip holds without a grab, the pointer is checked this often.
@@ -462,8 +462,7 @@ void X11Backend::State::HandleEvent(XEvent& e) {
         return;
     case EnterNotify:
     case LeaveNotify:
-        if (e.xcrossing.mode == NotifyNormal)
-            HandleMotion(e.xcrossing.x_root, e.xcrossing.y_root);
+        if (e.xcrossing.mode == NotifyNormal) HandleMotion(e.xcrossing.x_root, e.xcrossing.y_root);
         return;
     default:
         break;
@@ -679,9 +678,8 @@ void X11Backend::CreateTopLevel(const TopLevelDesc& desc) {
     a.bit_gravity = NorthWestGravity;
     a.cursor = s.cursor;
     a.save_under = desc.kind == TopLevelKind::Tooltip || desc.kind == TopLevelKind::Popup;
-    w.xid = XCreateWindow(s.display, s.root, s.X(c.left), s.X(c.top),
-                          static_cast<unsigned>(width), static_cast<unsigned>(height), 0, s.depth,
-                          InputOutput, s.visual,
+    w.xid = XCreateWindow(s.display, s.root, s.X(c.left), s.X(c.top), static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, s.depth, InputOutput, s.visual,
                           CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask |
                               CWOverrideRedirect | CWBitGravity | CWCursor | CWSaveUnder,
                           &a);
@@ -972,10 +970,8 @@ void X11Backend::PumpEvents(long long waitMs) {
         if (s.clipped && !s.confineGrab && (timeout < 0 || timeout > kClipCheckMs))
             timeout = kClipCheckMs;
         XFlush(s.display);
-        pollfd fds[2] = {{ConnectionNumber(s.display), POLLIN, 0},
-                         {g_signalPipe[0], POLLIN, 0}};
-        if (poll(fds, g_signalPipe[0] >= 0 ? 2 : 1, static_cast<int>(timeout)) > 0)
-            s.DrainQueue();
+        pollfd fds[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+        if (poll(fds, g_signalPipe[0] >= 0 ? 2 : 1, static_cast<int>(timeout)) > 0) s.DrainQueue();
     }
     if (g_signalPipe[0] >= 0) {
         char drain[16];

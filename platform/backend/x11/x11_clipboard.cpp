@@ -37,9 +37,8 @@ bool ReadProperty(Display* display, ::Window window, Atom property, size_t maxBy
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, property, offset, 1L << 18, False,
-                               AnyPropertyType, &type, &format, &count, &after,
-                               &data) != Success) {
+        if (XGetWindowProperty(display, window, property, offset, 1L << 18, False, AnyPropertyType,
+                               &type, &format, &count, &after, &data) != Success) {
             if (data) XFree(data);
             return false;
         }
@@ -239,10 +238,10 @@ bool X11Clipboard::ServeMultiple(::Window requestor, Atom property) {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        bool ok = XGetWindowProperty(display_, requestor, property, 0, 2 * kMaxTargets, False,
-                                     AnyPropertyType, &type, &format, &count, &after,
-                                     &data) == Success &&
-                  format == 32 && count % 2 == 0;
+        bool ok =
+            XGetWindowProperty(display_, requestor, property, 0, 2 * kMaxTargets, False,
+                               AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+            format == 32 && count % 2 == 0;
         if (ok) {
             const unsigned long* items = reinterpret_cast<const unsigned long*>(data);
             pairs.items.assign(items, items + count);
@@ -319,8 +318,7 @@ bool X11Clipboard::WaitFor(const std::function<bool(const XEvent&)>& match, XEve
     }
 }
 
-bool X11Clipboard::Request(Atom target, Atom* type, std::string* bytes,
-                           const EventHandler& other) {
+bool X11Clipboard::Request(Atom target, Atom* type, std::string* bytes, const EventHandler& other) {
     Atom property = atoms_.transferProperty;
     XDeleteProperty(display_, window_, property);
     XConvertSelection(display_, atoms_.clipboard, target, property, window_, CurrentTime);
@@ -384,7 +382,8 @@ bool X11Clipboard::ForeignTargets(std::vector<Atom>* targets, const EventHandler
     Atom type = None;
     std::string bytes;
     targets->clear();
-    if (Request(atoms_.targets, &type, &bytes, other) && (type == XA_ATOM || type == atoms_.targets)) {
+    if (Request(atoms_.targets, &type, &bytes, other) &&
+        (type == XA_ATOM || type == atoms_.targets)) {
         for (size_t i = 0; i + 4 <= bytes.size() && targets->size() < kMaxTargets; i += 4) {
             std::uint32_t atom = 0;
             std::copy_n(bytes.data() + i, 4, reinterpret_cast<char*>(&atom));

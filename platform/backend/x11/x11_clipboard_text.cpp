@@ -28,11 +28,11 @@ std::string WithCrLf(std::string_view text) {
 bool IsValidUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         auto c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80          ? 1
-                        : (c >> 5) == 6   ? 2
-                        : (c >> 4) == 14  ? 3
-                        : (c >> 3) == 30  ? 4
-                                          : 0;
+        size_t length = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 0;
         if (length == 0 || c == 0xC0 || c == 0xC1 || i + length > text.size()) return false;
         for (size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;

@@ -156,8 +156,8 @@ std::string X11WindowManagerName(Display* display, const X11Atoms& atoms) {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        bool ok = XGetWindowProperty(display, w, atoms.netSupportingWmCheck, 0, 1, False,
-                                     XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        bool ok = XGetWindowProperty(display, w, atoms.netSupportingWmCheck, 0, 1, False, XA_WINDOW,
+                                     &type, &format, &count, &after, &data) == Success &&
                   type == XA_WINDOW && format == 32 && count == 1 && data != nullptr;
         if (ok) *value = static_cast<::Window>(reinterpret_cast<unsigned long*>(data)[0]);
         if (data) XFree(data);

@@ -29,7 +29,7 @@ CursorBitmaps CursorBitmapsFor(const CursorImage& image, int scale) {
             bool xorBit = (image.xorMask[byte] >> shift) & 1;
             size_t out = static_cast<size_t>(y * rowBytes + x / 8);
             auto bit = static_cast<unsigned char>(1u << (x % 8));
-            if (!andBit || xorBit) b.mask[out] |= bit; // all but transparent pixels show
+            if (!andBit || xorBit) b.mask[out] |= bit;   // all but transparent pixels show
             if (!andBit && xorBit) b.source[out] |= bit; // white; black and inverted stay 0
         }
     }
@@ -72,10 +72,14 @@ X11Cursors::~X11Cursors() {
 }
 
 Cursor X11Cursors::Get(const CursorImage& image) {
-    Key key = image.systemId
-                  ? Key{image.systemId, nullptr, nullptr, 0, 0, 0, 0}
-                  : Key{0,           image.andMask,  image.xorMask, image.width,
-                        image.height, image.hotspotX, image.hotspotY};
+    Key key =
+        image.systemId ? Key{image.systemId, nullptr, nullptr, 0, 0, 0, 0} : Key{0,
+                                                                                 image.andMask,
+                                                                                 image.xorMask,
+                                                                                 image.width,
+                                                                                 image.height,
+                                                                                 image.hotspotX,
+                                                                                 image.hotspotY};
     auto it = cursors_.find(key);
     if (it != cursors_.end()) return it->second;
     Cursor cursor = None;
@@ -88,8 +92,8 @@ Cursor X11Cursors::Get(const CursorImage& image) {
             auto h = static_cast<unsigned>(b.height);
             Pixmap source = XCreateBitmapFromData(
                 display_, root_, reinterpret_cast<const char*>(b.source.data()), w, h);
-            Pixmap mask = XCreateBitmapFromData(
-                display_, root_, reinterpret_cast<const char*>(b.mask.data()), w, h);
+            Pixmap mask = XCreateBitmapFromData(display_, root_,
+                                                reinterpret_cast<const char*>(b.mask.data()), w, h);
             XColor white{}, black{};
             white.red = white.green = white.blue = 0xFFFF;
             white.flags = black.flags = DoRed | DoGreen | DoBlue;

@@ -41,8 +41,8 @@ void ScalePixels(const PixelView& source, const RECT& rect, int scale, std::uint
                  int destinationWidth, int destinationHeight, int destinationStride) {
     LONG left = std::max<LONG>(rect.left, 0);
     LONG top = std::max<LONG>(rect.top, 0);
-    LONG right = std::min<LONG>({rect.right, static_cast<LONG>(source.width),
-                                 static_cast<LONG>(destinationWidth / scale)});
+    LONG right = std::min<LONG>(
+        {rect.right, static_cast<LONG>(source.width), static_cast<LONG>(destinationWidth / scale)});
     LONG bottom = std::min<LONG>({rect.bottom, static_cast<LONG>(source.height),
                                   static_cast<LONG>(destinationHeight / scale)});
     for (LONG y = top; y < bottom; ++y) {
@@ -111,9 +111,9 @@ bool X11ShownImage::Resize(int width, int height) {
     Release();
     width_ = height_ = 0;
     if (tryShm_) {
-        image_ = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap,
-                                 nullptr, &shm_, static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height));
+        image_ =
+            XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr,
+                            &shm_, static_cast<unsigned>(width), static_cast<unsigned>(height));
         if (image_ != nullptr) {
             size_t size = static_cast<size_t>(image_->bytes_per_line) * static_cast<size_t>(height);
             shm_.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
@@ -184,10 +184,10 @@ void X11ShownImage::Update(const PixelView& buffer, const RECT* rects, size_t co
         }
         // Another pixel format: one pixel at a time through Xlib.
         RECT r = rects[i];
-        LONG right = std::min<LONG>({r.right, static_cast<LONG>(buffer.width),
-                                     static_cast<LONG>(width_ / scale)});
-        LONG bottom = std::min<LONG>({r.bottom, static_cast<LONG>(buffer.height),
-                                      static_cast<LONG>(height_ / scale)});
+        LONG right = std::min<LONG>(
+            {r.right, static_cast<LONG>(buffer.width), static_cast<LONG>(width_ / scale)});
+        LONG bottom = std::min<LONG>(
+            {r.bottom, static_cast<LONG>(buffer.height), static_cast<LONG>(height_ / scale)});
         for (LONG y = std::max<LONG>(r.top, 0); y < bottom; ++y)
             for (LONG x = std::max<LONG>(r.left, 0); x < right; ++x) {
                 unsigned long pixel = ToServerPixel(

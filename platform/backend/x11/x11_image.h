@@ -44,7 +44,7 @@ private:
     Visual* visual_;
     int depth_;
     bool tryShm_;
-    bool direct_ = false;  // the image's pixels are 0x00RRGGBB words in this machine's order
+    bool direct_ = false;     // the image's pixels are 0x00RRGGBB words in this machine's order
     bool putPending_ = false; // a shared-memory put the server may still be reading
     XImage* image_ = nullptr;
     XShmSegmentInfo shm_{};

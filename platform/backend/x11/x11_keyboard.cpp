@@ -5,7 +5,8 @@
 namespace platform {
 namespace {
 
-// Virtual keys by evdev code on a US keyboard (the key's place), codes 0-127.
+// Virtual keys by evdev code on a US keyboard (the key's place), codes 0-127, ten a row.
+// clang-format off
 constexpr unsigned char kPlaceVk[128] = {
     0, VK_ESCAPE, '1', '2', '3', '4', '5', '6', '7', '8', // 0-9
     '9', '0', VK_OEM_MINUS, VK_OEM_PLUS, VK_BACK, VK_TAB, 'Q', 'W', 'E', 'R', // 10-19
@@ -23,6 +24,7 @@ constexpr unsigned char kPlaceVk[128] = {
     VK_INSERT, VK_DELETE, 0, 0xAD, 0xAE, 0xAF, 0, 0, 0, VK_PAUSE, // 110-119
     0, 0, 0, 0, 0, VK_LWIN, VK_RWIN, VK_APPS, // 120-127
 };
+// clang-format on
 
 struct ExtraKey {
     unsigned evdev;
@@ -115,12 +117,12 @@ struct SymChar {
 };
 // Key syms outside Latin-1 whose characters Windows-1252 has, and the keys that type controls.
 constexpr SymChar kSymChars[] = {
-    {XK_BackSpace, 8},    {XK_Tab, 9},          {XK_ISO_Left_Tab, 9}, {XK_Return, 13},
-    {XK_KP_Enter, 13},    {XK_Escape, 27},      {XK_Delete, 127},     {XK_KP_Space, ' '},
-    {XK_KP_Tab, 9},       {XK_KP_Multiply, '*'}, {XK_KP_Add, '+'},    {XK_KP_Subtract, '-'},
-    {XK_KP_Decimal, '.'}, {XK_KP_Divide, '/'},  {XK_KP_Equal, '='},   {XK_KP_Separator, ','},
-    {XK_EuroSign, 0x20AC}, {0x13BC, 0x152},     {0x13BD, 0x153},      {0x13BE, 0x178},
-    {0x1A9, 0x160},       {0x1B9, 0x161},       {0x1AE, 0x17D},       {0x1BE, 0x17E},
+    {XK_BackSpace, 8},     {XK_Tab, 9},           {XK_ISO_Left_Tab, 9}, {XK_Return, 13},
+    {XK_KP_Enter, 13},     {XK_Escape, 27},       {XK_Delete, 127},     {XK_KP_Space, ' '},
+    {XK_KP_Tab, 9},        {XK_KP_Multiply, '*'}, {XK_KP_Add, '+'},     {XK_KP_Subtract, '-'},
+    {XK_KP_Decimal, '.'},  {XK_KP_Divide, '/'},   {XK_KP_Equal, '='},   {XK_KP_Separator, ','},
+    {XK_EuroSign, 0x20AC}, {0x13BC, 0x152},       {0x13BD, 0x153},      {0x13BE, 0x178},
+    {0x1A9, 0x160},        {0x1B9, 0x161},        {0x1AE, 0x17D},       {0x1BE, 0x17E},
 };
 
 struct DeadChar {
@@ -128,9 +130,9 @@ struct DeadChar {
     unsigned char ch;
 };
 constexpr DeadChar kDeadChars[] = {
-    {XK_dead_grave, '`'},       {XK_dead_acute, 0xB4},    {XK_dead_circumflex, '^'},
-    {XK_dead_tilde, '~'},       {XK_dead_diaeresis, 0xA8}, {XK_dead_cedilla, 0xB8},
-    {XK_dead_abovering, 0xB0},  {XK_dead_macron, 0xAF},
+    {XK_dead_grave, '`'},      {XK_dead_acute, 0xB4},     {XK_dead_circumflex, '^'},
+    {XK_dead_tilde, '~'},      {XK_dead_diaeresis, 0xA8}, {XK_dead_cedilla, 0xB8},
+    {XK_dead_abovering, 0xB0}, {XK_dead_macron, 0xAF},
 };
 
 } // namespace
@@ -185,10 +187,14 @@ unsigned long KeySymToUnicode(unsigned long keySym) {
 bool WindowsCharForKey(UINT vk, unsigned char typed, bool ctrl, unsigned char* ch) {
     if (vk == VK_DELETE) return false;
     if (ctrl) {
-        if (vk == VK_RETURN) typed = 10;
-        else if (vk == VK_BACK) typed = 127;
-        else if (vk == VK_SPACE) typed = ' ';
-        else if (typed < 1 || typed > 31) return false;
+        if (vk == VK_RETURN)
+            typed = 10;
+        else if (vk == VK_BACK)
+            typed = 127;
+        else if (vk == VK_SPACE)
+            typed = ' ';
+        else if (typed < 1 || typed > 31)
+            return false;
     } else if (typed == 0 || typed == 127) {
         return false;
     }

@@ -94,17 +94,21 @@ void UseRawHandler(UINT format) {
 }
 
 TEST_F(X11ClipboardTest, TextCopiedByTheProgramIsReadByXclip) {
-    Copy(CF_TEXT, "Gr\xFC\xDF" "e \x80\r\nzweite Zeile");
+    Copy(CF_TEXT, "Gr\xFC\xDF"
+                  "e \x80\r\nzweite Zeile");
     std::string out;
     EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard"}, &out), 0);
-    EXPECT_EQ(out, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\nzweite Zeile");
+    EXPECT_EQ(out, "Gr\xC3\xBC\xC3\x9F"
+                   "e \xE2\x82\xAC\nzweite Zeile");
     EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "STRING"}, &out), 0);
-    EXPECT_EQ(out, "Gr\xFC\xDF" "e ?\nzweite Zeile");
+    EXPECT_EQ(out, "Gr\xFC\xDF"
+                   "e ?\nzweite Zeile");
     EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}, &out), 0);
     EXPECT_NE(out.find("UTF8_STRING"), std::string::npos);
     EXPECT_NE(out.find("text/plain"), std::string::npos);
     // The program still reads its own data.
-    EXPECT_EQ(Paste(CF_TEXT), "Gr\xFC\xDF" "e \x80\r\nzweite Zeile");
+    EXPECT_EQ(Paste(CF_TEXT), "Gr\xFC\xDF"
+                              "e \x80\r\nzweite Zeile");
 }
 
 TEST_F(X11ClipboardTest, TextOfferedByXclipIsPastedByTheProgram) {

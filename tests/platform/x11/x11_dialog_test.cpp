@@ -17,8 +17,8 @@ bool IsDropDown(Display* d, ::Window w) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool yes = false;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 4, False,
-                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 4, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success &&
         data && count > 0)
         yes = reinterpret_cast<unsigned long*>(data)[0] ==
               XInternAtom(d, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False);
@@ -47,8 +47,8 @@ TEST_F(X11DialogTest, MessageBoxIsAFocusedDialogAnsweredFromTheKeyboard) {
         XGetInputFocus(Dpy(), &focused, &revert);
         if (box == None || focused != box) return;
         ::Window transientFor = None;
-        focusedDialog = XGetTransientForHint(Dpy(), box, &transientFor) &&
-                        transientFor == XWindow(main);
+        focusedDialog =
+            XGetTransientForHint(Dpy(), box, &transientFor) && transientFor == XWindow(main);
         typed = true;
         Start({"xdotool", "key", "Return"});
     });

@@ -63,8 +63,8 @@ TEST_F(X11InputTest, ClicksArriveAtTheirClientPoints) {
     WaitFor({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP}, 4);
     std::vector<UINT> buttons =
         Messages(window, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP});
-    EXPECT_EQ(buttons, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
-                                          WM_RBUTTONUP}));
+    EXPECT_EQ(buttons,
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP}));
     for (const Seen& s : seen)
         if (s.message == WM_LBUTTONDOWN) {
             EXPECT_EQ(static_cast<short>(LOWORD(s.lParam)), 37);
@@ -114,13 +114,13 @@ TEST_F(X11InputTest, NavigationAndKeypadKeysCarryTheirPcScanCodes) {
     WaitFor({WM_KEYUP}, 15);
     std::vector<KeySeen> downs = Keys(WM_KEYDOWN);
     const KeySeen expected[] = {
-        {WM_KEYDOWN, VK_HOME, 0x47, true},    {WM_KEYDOWN, VK_UP, 0x48, true},
-        {WM_KEYDOWN, VK_PRIOR, 0x49, true},   {WM_KEYDOWN, VK_LEFT, 0x4B, true},
-        {WM_KEYDOWN, VK_RIGHT, 0x4D, true},   {WM_KEYDOWN, VK_END, 0x4F, true},
-        {WM_KEYDOWN, VK_DOWN, 0x50, true},    {WM_KEYDOWN, VK_NEXT, 0x51, true},
-        {WM_KEYDOWN, VK_INSERT, 0x52, true},  {WM_KEYDOWN, VK_DELETE, 0x53, true},
-        {WM_KEYDOWN, VK_HOME, 0x47, false},   {WM_KEYDOWN, VK_RETURN, 0x1C, true},
-        {WM_KEYDOWN, VK_DIVIDE, 0x35, true},  {WM_KEYDOWN, VK_ADD, 0x4E, false},
+        {WM_KEYDOWN, VK_HOME, 0x47, true},   {WM_KEYDOWN, VK_UP, 0x48, true},
+        {WM_KEYDOWN, VK_PRIOR, 0x49, true},  {WM_KEYDOWN, VK_LEFT, 0x4B, true},
+        {WM_KEYDOWN, VK_RIGHT, 0x4D, true},  {WM_KEYDOWN, VK_END, 0x4F, true},
+        {WM_KEYDOWN, VK_DOWN, 0x50, true},   {WM_KEYDOWN, VK_NEXT, 0x51, true},
+        {WM_KEYDOWN, VK_INSERT, 0x52, true}, {WM_KEYDOWN, VK_DELETE, 0x53, true},
+        {WM_KEYDOWN, VK_HOME, 0x47, false},  {WM_KEYDOWN, VK_RETURN, 0x1C, true},
+        {WM_KEYDOWN, VK_DIVIDE, 0x35, true}, {WM_KEYDOWN, VK_ADD, 0x4E, false},
         {WM_KEYDOWN, VK_F5, 0x3F, false},
     };
     ASSERT_EQ(downs.size(), std::size(expected)) << [&] {
@@ -188,7 +188,8 @@ TEST_F(X11InputTest, AccentedLettersArriveAsTypedOnOtherKeymaps) {
     PumpFor(50);
     Xdotool({"key", "eacute", "a", "q"});
     WaitFor({WM_CHAR}, 3);
-    EXPECT_EQ(Chars(), "\xE9" "aq");
+    EXPECT_EQ(Chars(), "\xE9"
+                       "aq");
     std::vector<KeySeen> downs = Keys(WM_KEYDOWN);
     ASSERT_GE(downs.size(), 3u);
     // On the French layout the e-acute key is the 2 key; A and Q trade places.

@@ -15,8 +15,10 @@ namespace platform {
 namespace {
 
 TEST(X11ClipboardText, LineEndsAndEncodingsBothWays) {
-    EXPECT_EQ(ClipboardTextToUtf8("Gr\xFC\xDF" "e\r\nzwei \x80\r\n"),
-              "Gr\xC3\xBC\xC3\x9F" "e\nzwei \xE2\x82\xAC\n");
+    EXPECT_EQ(ClipboardTextToUtf8("Gr\xFC\xDF"
+                                  "e\r\nzwei \x80\r\n"),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e\nzwei \xE2\x82\xAC\n");
     EXPECT_EQ(ClipboardTextToLatin1("caf\xE9 \x80\r\nx"), "caf\xE9 ?\nx");
     EXPECT_EQ(ClipboardTextFromDesktop("caf\xC3\xA9\nline\r\nend", false),
               "caf\xE9\r\nline\r\nend");

@@ -133,18 +133,21 @@ TEST_F(X11Test, LiveDrawingOutsidePaintShowsAtOnce) {
 
 TEST_F(X11Test, TitlesHintsAndWindowKindsReachTheDesktop) {
     HWND main = MakeWindow({100, 80, 600, 480});
-    SetWindowTextA(main, "Zeichnung \x96 Gr\xFC\xDF" "e");
+    SetWindowTextA(main, "Zeichnung \x96 Gr\xFC\xDF"
+                         "e");
     Display* d = Dpy();
     ::Window xmain = XWindow(main);
     Sync();
     EXPECT_EQ(StringProperty(d, xmain, XInternAtom(d, "_NET_WM_NAME", False),
                              XInternAtom(d, "UTF8_STRING", False)),
-              "Zeichnung \xE2\x80\x93 Gr\xC3\xBC\xC3\x9F" "e");
-    EXPECT_EQ(StringProperty(d, xmain, XA_WM_NAME, XA_STRING), "Zeichnung ? Gr\xFC\xDF" "e");
+              "Zeichnung \xE2\x80\x93 Gr\xC3\xBC\xC3\x9F"
+              "e");
+    EXPECT_EQ(StringProperty(d, xmain, XA_WM_NAME, XA_STRING), "Zeichnung ? Gr\xFC\xDF"
+                                                               "e");
     EXPECT_TRUE(Has(AtomsProperty(d, xmain, "WM_PROTOCOLS"), d, "WM_DELETE_WINDOW"));
     EXPECT_TRUE(Has(AtomsProperty(d, xmain, "WM_PROTOCOLS"), d, "_NET_WM_PING"));
-    EXPECT_TRUE(Has(AtomsProperty(d, xmain, "_NET_WM_WINDOW_TYPE"), d,
-                    "_NET_WM_WINDOW_TYPE_NORMAL"));
+    EXPECT_TRUE(
+        Has(AtomsProperty(d, xmain, "_NET_WM_WINDOW_TYPE"), d, "_NET_WM_WINDOW_TYPE_NORMAL"));
     XSizeHints hints{};
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(d, xmain, &hints, &supplied));
@@ -159,8 +162,8 @@ TEST_F(X11Test, TitlesHintsAndWindowKindsReachTheDesktop) {
     PumpFor(50);
     Sync();
     ::Window xbar = XWindow(bar);
-    EXPECT_TRUE(Has(AtomsProperty(d, xbar, "_NET_WM_WINDOW_TYPE"), d,
-                    "_NET_WM_WINDOW_TYPE_UTILITY"));
+    EXPECT_TRUE(
+        Has(AtomsProperty(d, xbar, "_NET_WM_WINDOW_TYPE"), d, "_NET_WM_WINDOW_TYPE_UTILITY"));
     EXPECT_TRUE(Has(AtomsProperty(d, xbar, "_NET_WM_STATE"), d, "_NET_WM_STATE_SKIP_TASKBAR"));
     ::Window transientFor = None;
     ASSERT_TRUE(XGetTransientForHint(d, xbar, &transientFor));
@@ -307,8 +310,7 @@ TEST_F(X11Test, CursorPicturesShowWithTheirHotspots) {
     ASSERT_TRUE(PumpUntil([&] { return paints > 0; }));
     POINT o{0, 0};
     ClientToScreen(hwnd, &o);
-    ASSERT_EQ(Run({"xdotool", "mousemove", std::to_string(o.x + 50), std::to_string(o.y + 50)}),
-              0);
+    ASSERT_EQ(Run({"xdotool", "mousemove", std::to_string(o.x + 50), std::to_string(o.y + 50)}), 0);
     PumpFor(20);
     // 16 x 16: a black square with a white centre, transparent elsewhere.
     std::uint8_t andMask[32], xorMask[32];
@@ -329,9 +331,9 @@ TEST_F(X11Test, CursorPicturesShowWithTheirHotspots) {
     auto at = [&](int x, int y) {
         return static_cast<std::uint32_t>(image->pixels[y * image->width + x]);
     };
-    EXPECT_EQ(at(0, 0) >> 24, 0u);          // transparent
-    EXPECT_EQ(at(4, 4), 0xFF000000u);       // black
-    EXPECT_EQ(at(7, 7), 0xFFFFFFFFu);       // white
+    EXPECT_EQ(at(0, 0) >> 24, 0u);    // transparent
+    EXPECT_EQ(at(4, 4), 0xFF000000u); // black
+    EXPECT_EQ(at(7, 7), 0xFFFFFFFFu); // white
     XFree(image);
     DestroyWindow(hwnd);
 }

@@ -91,8 +91,8 @@ bool X11Test::StartServer(std::string* why) {
         return false;
     }
     std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
-                                  "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args{"Xvfb",         "-displayfd", fd,    "-screen", "0",
+                                  "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -225,8 +225,7 @@ void X11Test::StopTool(int pid) {
     std::erase(startedTools, pid);
 }
 
-int X11Test::Run(const std::vector<std::string>& args, std::string* out,
-                 const std::string& input) {
+int X11Test::Run(const std::vector<std::string>& args, std::string* out, const std::string& input) {
     int outPipe[2], inPipe[2];
     if (pipe(outPipe) != 0 || pipe(inPipe) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -271,8 +270,10 @@ int X11Test::Run(const std::vector<std::string>& args, std::string* out,
             break;
         }
         // The tool may be waiting for the program (a selection request).
-        if (platform::CurrentX11()) PumpFor(2);
-        else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (platform::CurrentX11())
+            PumpFor(2);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     close(outPipe[0]);
     if (out) *out = output;
@@ -283,8 +284,7 @@ std::vector<UINT> X11Test::Messages(HWND hwnd, const std::vector<UINT>& only) {
     std::vector<UINT> out;
     for (const Seen& s : seen) {
         if (hwnd && s.hwnd != hwnd) continue;
-        if (!only.empty() && std::find(only.begin(), only.end(), s.message) == only.end())
-            continue;
+        if (!only.empty() && std::find(only.begin(), only.end(), s.message) == only.end()) continue;
         out.push_back(s.message);
     }
     return out;
