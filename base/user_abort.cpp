@@ -1,8 +1,53 @@
 #include "base/user_abort.h"
 
+#include "platform/kernel/clock.h"
 #include "platform/win32.h"
 
-#include <initializer_list>
+#include <algorithm>
+
+namespace {
+
+// Each turn of a wait sleeps this long at most, so the wait neither spins nor oversleeps.
+constexpr std::uint64_t kWaitTurnMs = 2;
+
+bool MessageWaiting(UINT message) {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, message, message, PM_NOREMOVE) != FALSE;
+}
+
+} // namespace
+
+std::int16_t CheckUserAbort() {
+    const DWORD queued = HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON));
+    if (queued & QS_MOUSEBUTTON) {
+        for (UINT message : {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_RBUTTONDOWN, WM_NCRBUTTONDOWN})
+            if (MessageWaiting(message)) return 1;
+        return 0;
+    }
+    if (queued & QS_KEY) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+            msg.wParam == VK_ESCAPE)
+            return 1;
+    }
+    return 0;
+}
+
+std::int16_t WaitHundredths(std::int16_t n) {
+    const bool abortable = n >= 0;
+    const std::uint64_t waitMs = static_cast<std::uint64_t>(abortable ? n : -n) * 10;
+    const std::uint64_t end = platform::ClockNowMs() + waitMs;
+    for (;;) {
+        if (abortable && CheckUserAbort()) return -2;
+        const std::uint64_t now = platform::ClockNowMs();
+        if (now >= end) return 0;
+        platform::ClockSleep(std::min(end - now, kWaitTurnMs));
+    }
+}
+
+void SoundBeep() {
+    MessageBeep(0);
+}
 
 void GetTimeOfDay(std::int16_t* hour, std::int16_t* minute, std::int16_t* second,
                   std::int16_t* hundredths) {
@@ -16,43 +61,4 @@ void GetTimeOfDay(std::int16_t* hour, std::int16_t* minute, std::int16_t* second
 
 std::int32_t GetStackAvailable() {
     return -1;
-}
-
-std::int16_t CheckUserAbort() {
-    const DWORD queued = HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON));
-    MSG msg;
-    if (queued & QS_MOUSEBUTTON) {
-        for (UINT kind : {WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, WM_RBUTTONDOWN, WM_NCRBUTTONDOWN}) {
-            if (PeekMessageA(&msg, nullptr, kind, kind, PM_NOREMOVE)) return 1;
-        }
-        return 0;
-    }
-    if (queued & QS_KEY) {
-        if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
-            msg.wParam == VK_ESCAPE)
-            return 1;
-    }
-    return 0;
-}
-
-std::int16_t WaitHundredths(std::int16_t n) {
-    const bool abortable = n >= 0;
-    int remaining = abortable ? n : -static_cast<int>(n);
-    std::int16_t previous = 0;
-    GetTimeOfDay(nullptr, nullptr, nullptr, &previous);
-    for (;;) {
-        if (abortable && CheckUserAbort()) return -2;
-        std::int16_t current = 0;
-        GetTimeOfDay(nullptr, nullptr, nullptr, &current);
-        if (current == previous) continue;
-        int elapsed = current - previous;
-        if (current < previous) elapsed += 100;
-        remaining -= elapsed;
-        if (remaining <= 0) return 0;
-        previous = current;
-    }
-}
-
-void SoundBeep() {
-    MessageBeep(0);
 }

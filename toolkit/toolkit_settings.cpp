@@ -1,0 +1,6 @@
+#include "toolkit/toolkit_settings.h"
+
+ToolkitSettings& GetToolkitSettings() {
+    static ToolkitSettings settings;
+    return settings;
+}
