@@ -123,9 +123,10 @@ void XLibBBarWin::Paint(HWND window) {
     GetClientRect(window, &client);
     const int cw = client.right;
     const int ch = client.bottom;
-    FillUiRect(window, dc, 0, 0, cw, ch, backgroundColor);
+    const int background = backgroundColor ? backgroundColor : GetToolkitSettings().backgroundColor;
+    FillUiRect(window, dc, 0, 0, cw, ch, background);
     if (flags & kBarFrame) {
-        DrawBevelFrame(window, dc, 0, 0, cw - 1, ch - 1, backgroundColor, 1);
+        DrawBevelFrame(window, dc, 0, 0, cw - 1, ch - 1, background, 1);
         if (flags & kBarRaisedFrame) DrawBevelFrame(window, dc, 1, 1, cw - 2, ch - 2, 5, 2);
     } else if (flags & kBarRaisedFrame) {
         DrawBevelFrame(window, dc, 0, 0, cw - 1, ch - 1, 5, 2);

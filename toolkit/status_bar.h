@@ -9,13 +9,13 @@
 // One panel of a status bar's table; the table ends at an id of 0 or after kMaxBarPanels
 // entries, and negative ids are skipped.
 struct BarPanelSpec {
-    std::int16_t id;
-    std::int16_t flags; // XLibTButton flags
-    std::int16_t width;
-    std::int16_t textStyle;
-    std::int16_t textColor;
-    const char* text; // null: empty
-    const char* hint; // null: none
+    std::int16_t id = 0;
+    std::int16_t flags = 0; // XLibTButton flags
+    std::int16_t width = 0;
+    std::int16_t textStyle = 0;
+    std::int16_t textColor = 0;
+    const char* text = nullptr; // null: empty
+    const char* hint = nullptr; // null: none
 };
 
 constexpr int kMaxBarPanels = 30;
