@@ -1,5 +1,6 @@
 // Audit of the UI text files TSLYA.TXT and TSLYB.TXT: every entry the program reads exists, fits
 // its buffer and its control, and no line is silently passed over by the loader's rules.
+#include "base/ui_text_table.h"
 #include "resources/text_width.h"
 #include "resources/ui_text_audit.h"
 
@@ -449,6 +450,32 @@ TEST(UiTexts, EveryTableLoadsWholeWithEveryEntryItUses) {
         EXPECT_EQ(loaded.stop, "") << Where(table, -1);
         for (const Use& use : table.uses)
             EXPECT_NE(loaded.entries[static_cast<std::size_t>(use.entry)], "")
+                << Where(table, use.entry) << " is empty";
+    }
+}
+
+// The program's own loader reads both files entry for entry as the audit does, so nothing the
+// audit expects is dropped on the way in.
+TEST(UiTexts, TheProgramsLoaderReadsEveryTableWhole) {
+    std::string folder = "C:" + std::string(TESSALYNE_SOURCE_DIR) + "/data";
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    for (const Table& table : AllTables()) {
+        const UiTable expected = Load(table);
+        const bool main = table.section < 0;
+        std::vector<char> buffer(static_cast<std::size_t>(table.bufferSize));
+        std::vector<char*> texts(static_cast<std::size_t>(table.count));
+        const std::uint16_t used =
+            LoadUiTexts(folder.c_str(), main ? "TSLYA.TXT" : "TSLYB.TXT", buffer.data(),
+                        static_cast<std::uint16_t>(table.bufferSize), texts.data(),
+                        static_cast<std::int16_t>(table.count),
+                        static_cast<std::int16_t>(main ? 0 : table.section), main ? 1 : 0);
+        EXPECT_EQ(used, expected.used) << Where(table, -1);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(std::string(texts[i]), expected.entries[i])
+                << Where(table, static_cast<int>(i));
+        for (const Use& use : table.uses)
+            EXPECT_STRNE(texts[static_cast<std::size_t>(use.entry)], "")
                 << Where(table, use.entry) << " is empty";
     }
 }

@@ -71,9 +71,9 @@ TEST_F(ApplicationTest, TheFirstInstanceInitialisesTheApplicationThenTheInstance
     EXPECT_EQ(GetAppInstance(), TestInstance());
     const int code = RunWith(app, {[app] { PostMessageA(app->main->hwnd, WM_CLOSE, 0, 0); }});
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"init application", "init instance",
-                                                  "created main", "canclose main",
-                                                  "delete main", "delete app"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"init application", "init instance", "created main",
+                                        "canclose main", "delete main", "delete app"}));
     EXPECT_EQ(GetAppInstance(), nullptr);
 }
 
@@ -103,23 +103,23 @@ TEST_F(ApplicationTest, AtTheEndLiveWindowsGoInRegistryOrderThenTheMainWindowThe
     app->buildMain = [](ProbeWindow* main) { new ProbeWindow(main, "child"); };
     ProbeWindow* stray = nullptr;
     ProbeWindow* owned = nullptr;
-    const int code = RunWith(app, {[&] {
-                                       stray = NewMain();
-                                       CopyString(stray->title, "stray", 63);
-                                       stray->noQuit = 1;
-                                       stray->Create();
-                                       owned = new ProbeWindow(TestInstance(), app->main->hwnd,
-                                                               "owned");
-                                       owned->Create();
-                                       Events().clear();
-                                   },
-                                   [] { PostQuitMessage(7); }});
+    const int code =
+        RunWith(app, {[&] {
+                          stray = NewMain();
+                          CopyString(stray->title, "stray", 63);
+                          stray->noQuit = 1;
+                          stray->Create();
+                          owned = new ProbeWindow(TestInstance(), app->main->hwnd, "owned");
+                          owned->Create();
+                          Events().clear();
+                      },
+                      [] { PostQuitMessage(7); }});
     EXPECT_EQ(code, 7);
     // The owned window belongs to the main window and goes with it.
-    EXPECT_EQ(Events(), (std::vector<std::string>{
-                            "canclose main", "canclose child", "delete child", "canclose owned",
-                            "delete owned", "canclose stray", "delete stray", "delete main",
-                            "delete app"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"canclose main", "canclose child", "delete child",
+                                        "canclose owned", "delete owned", "canclose stray",
+                                        "delete stray", "delete main", "delete app"}));
 }
 
 TEST_F(ApplicationTest, IdleWorkRunsWhileItHasSomethingToDoThenTheLoopWaits) {

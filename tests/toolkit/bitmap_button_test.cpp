@@ -146,7 +146,8 @@ TEST_F(BitmapButtonTest, ATextFaceAndAnOwnerDrawnFace) {
     EXPECT_TRUE(ink);
     XLibBButton* owner = Make(kBButtonOwnerDraw | kBButtonFrame, 9, 80, 20);
     ASSERT_FALSE(main->Got(MsgBButtonPainted).empty());
-    EXPECT_EQ(main->Got(MsgBButtonPainted).back().lParam, ControlHandleParam(WM_PAINT, owner->hwnd));
+    EXPECT_EQ(main->Got(MsgBButtonPainted).back().lParam,
+              ControlHandleParam(WM_PAINT, owner->hwnd));
     EXPECT_EQ(owner->style & WS_TABSTOP, 0u);
 }
 

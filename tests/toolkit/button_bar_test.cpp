@@ -46,8 +46,8 @@ protected:
     static std::vector<BarButtonSpec> Buttons(int n) {
         std::vector<BarButtonSpec> specs;
         for (int i = 1; i <= n; ++i)
-            specs.push_back({static_cast<std::int16_t>(i), 0x2A, kFaceBitmap, 0, 0, nullptr,
-                             "hint"});
+            specs.push_back(
+                {static_cast<std::int16_t>(i), 0x2A, kFaceBitmap, 0, 0, nullptr, "hint"});
         return specs;
     }
     static SIZE Size(HWND hwnd) {

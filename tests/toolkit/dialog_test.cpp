@@ -33,9 +33,9 @@ public:
                      SWP_NOMOVE | SWP_NOZORDER);
         SetWindowTextA(hwnd, "Probe");
         if (withEdit)
-            edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100,
-                                   20, hwnd, reinterpret_cast<HMENU>(kEditId), TestInstance(),
-                                   nullptr);
+            edit =
+                CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100, 20,
+                                hwnd, reinterpret_cast<HMENU>(kEditId), TestInstance(), nullptr);
     }
     int CanClose() override {
         Events().push_back("canclose dialog");
@@ -113,8 +113,8 @@ void Click(HWND hwnd) {
 TEST_F(DialogTest, EnterEndsWithOkAfterCanCloseAndEscWithCancelWithoutIt) {
     auto* dialog = new ProbeDialog(owner);
     EXPECT_EQ(Run(dialog, {[](HWND) { Key(VK_RETURN); }}), StatusOk);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"created dialog", "canclose dialog",
-                                                  "delete dialog"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"created dialog", "canclose dialog", "delete dialog"}));
     Events().clear();
     EXPECT_EQ(Run(new ProbeDialog(owner), {[](HWND) { Key(VK_ESCAPE); }}), StatusCancel);
     EXPECT_EQ(Events(), (std::vector<std::string>{"created dialog", "delete dialog"}));
@@ -122,12 +122,11 @@ TEST_F(DialogTest, EnterEndsWithOkAfterCanCloseAndEscWithCancelWithoutIt) {
 }
 
 TEST_F(DialogTest, CloseAndSystemEscEndWithCancel) {
-    EXPECT_EQ(Run(new ProbeDialog(owner),
-                  {[](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); }}),
+    EXPECT_EQ(Run(new ProbeDialog(owner), {[](HWND d) { PostMessageA(d, WM_CLOSE, 0, 0); }}),
               StatusCancel);
-    EXPECT_EQ(Run(new ProbeDialog(owner),
-                  {[](HWND d) { PostMessageA(d, WM_SYSKEYUP, VK_ESCAPE, 0); }}),
-              StatusCancel);
+    EXPECT_EQ(
+        Run(new ProbeDialog(owner), {[](HWND d) { PostMessageA(d, WM_SYSKEYUP, VK_ESCAPE, 0); }}),
+        StatusCancel);
     EXPECT_EQ(std::count(Events().begin(), Events().end(), "canclose dialog"), 0);
 }
 
@@ -179,9 +178,9 @@ TEST_F(DialogTest, WithEditKeepsEnterOkAndCancelFromAFocusedEditGoToTheHandler) 
     auto* plain = new ProbeDialog(owner);
     plain->withEdit = true;
     EXPECT_EQ(Run(plain, {[plain](HWND) {
-                  SetFocus(plain->edit);
-                  Key(VK_RETURN);
-              }}),
+                      SetFocus(plain->edit);
+                      Key(VK_RETURN);
+                  }}),
               StatusOk);
 }
 
@@ -189,9 +188,9 @@ TEST_F(DialogTest, TheDialogIsCentredWithTheSizeItGaveItself) {
     auto* dialog = new ProbeDialog(owner);
     RECT r{};
     EXPECT_EQ(Run(dialog, {[&r](HWND d) {
-                  GetWindowRect(d, &r);
-                  Key(VK_ESCAPE);
-              }}),
+                      GetWindowRect(d, &r);
+                      Key(VK_ESCAPE);
+                  }}),
               StatusCancel);
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
@@ -297,9 +296,9 @@ TEST_F(DialogTest, ATopLevelDialogFindsItsOwnerObjectAndDisablesItWhileItRuns) {
     EXPECT_EQ(top->parent, owner);
     bool ownerEnabled = true;
     EXPECT_EQ(Run(top, {[&](HWND) {
-                  ownerEnabled = IsWindowEnabled(owner->hwnd) != FALSE;
-                  Key(VK_ESCAPE);
-              }}),
+                      ownerEnabled = IsWindowEnabled(owner->hwnd) != FALSE;
+                      Key(VK_ESCAPE);
+                  }}),
               StatusCancel);
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(IsWindowEnabled(owner->hwnd));

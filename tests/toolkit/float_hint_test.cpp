@@ -163,8 +163,8 @@ TEST_F(FloatHintTest, TheHintsButtonTogglesOnceAndTheNextHintShowsAtOnce) {
 
 TEST_F(FloatHintTest, AHintsButtonInsideABarTogglesOnceOnItsWayToTheWindow) {
     const BarButtonSpec table[] = {{IdHints, 0x2A, 0, 0, 0, nullptr, nullptr}, {}};
-    auto* bar = new XLibBBarWin(main, "", 900, 0, 200, 200, 40, kBarHorizontal, 0, table, 30,
-                                30, 4, 2);
+    auto* bar =
+        new XLibBBarWin(main, "", 900, 0, 200, 200, 40, kBarHorizontal, 0, table, 30, 30, 4, 2);
     ASSERT_EQ(bar->Create(), 0);
     Pump();
     ClickAt(bar->buttons[0]->hwnd, 10, 10);

@@ -27,8 +27,8 @@ protected:
     XLibTBarWin* Bar(std::vector<BarPanelSpec> specs, int width, std::int32_t flags = 0) {
         table = std::move(specs);
         table.push_back({});
-        auto* bar = new XLibTBarWin(main, "", 1006, 0, 0, width, 24, flags, 0, table.data(), 20,
-                                    2, 3);
+        auto* bar =
+            new XLibTBarWin(main, "", 1006, 0, 0, width, 24, flags, 0, table.data(), 20, 2, 3);
         EXPECT_EQ(bar->Create(), 0);
         Pump();
         return bar;
@@ -70,8 +70,8 @@ TEST_F(StatusBarTest, OfSeveralPanelsThoseThatDoNotFitAreHidden) {
 }
 
 TEST_F(StatusBarTest, SetPanelTextChangesTheFirstPanelOfThatIdAndKeepsUnsetColours) {
-    XLibTBarWin* bar = Bar({{5, 0x20, 100, 1, 1, "a", nullptr}, {5, 0x20, 100, 1, 1, "b", nullptr}},
-                           300);
+    XLibTBarWin* bar =
+        Bar({{5, 0x20, 100, 1, 1, "a", nullptr}, {5, 0x20, 100, 1, 1, "b", nullptr}}, 300);
     bar->SetPanelText(5, "changed", 10, 0);
     EXPECT_STREQ(bar->panels[0]->GetText(), "changed");
     EXPECT_EQ(bar->panels[0]->backgroundColor, 10);
@@ -91,8 +91,8 @@ TEST_F(StatusBarTest, TheRaisedFrameAndTheBackground) {
 }
 
 TEST_F(StatusBarTest, ClicksOnAPanelReachTheBarsParent) {
-    XLibTBarWin* bar = Bar({{7, 0x20, 100, 1, 1, "a", nullptr}, {8, 0x20, 100, 1, 1, "b", nullptr}},
-                           300);
+    XLibTBarWin* bar =
+        Bar({{7, 0x20, 100, 1, 1, "a", nullptr}, {8, 0x20, 100, 1, 1, "b", nullptr}}, 300);
     ClickAt(bar->panels[1]->hwnd, 10, 10);
     ASSERT_EQ(main->Got(WM_COMMAND).size(), 1u);
     EXPECT_EQ(main->Got(WM_COMMAND)[0].wParam, 8u);

@@ -19,8 +19,8 @@ protected:
         GetToolkitSettings() = ToolkitSettings{};
         main = MakeTop("main");
         main->style = WS_POPUP | WS_VISIBLE;
-        main->watch = {WM_COMMAND, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEMOVE, WM_KEYDOWN,
-                       MsgOwnerDraw, MsgPopupClosed};
+        main->watch = {WM_COMMAND, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEMOVE,
+                       WM_KEYDOWN, MsgOwnerDraw,   MsgPopupClosed};
         ASSERT_EQ(main->Create(), 0);
     }
     void TearDown() override {
@@ -200,8 +200,8 @@ TEST_F(TextButtonTest, SettingTheTextKeepsTheBevels) {
                                      image.ColorAt(77, 10), image.ColorAt(40, 23)};
     };
     const std::vector<COLORREF> before = edges();
-    EXPECT_EQ(before, (std::vector<COLORREF>{kDarkGrey, kWhite, kBlack, kBlack, kWhite,
-                                             kDarkGrey, kDarkGrey, kDarkGrey}));
+    EXPECT_EQ(before, (std::vector<COLORREF>{kDarkGrey, kWhite, kBlack, kBlack, kWhite, kDarkGrey,
+                                             kDarkGrey, kDarkGrey}));
     b->SetText("Another text");
     EXPECT_EQ(edges(), before);
 }

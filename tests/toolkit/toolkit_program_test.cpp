@@ -87,8 +87,8 @@ public:
                                             {32, 0x2A, kFaceBitmap, 0, 0, nullptr, "Tool C"},
                                             {33, 0x2A, kFaceBitmap, 0, 0, nullptr, "Tool D"},
                                             {}};
-        toolBox = new XLibBBarWin(this, "Tools", 1002, 500, 200, 58, 80, kBarFloating, 0, box,
-                                  24, 24, 4, 2);
+        toolBox = new XLibBBarWin(this, "Tools", 1002, 500, 200, 58, 80, kBarFloating, 0, box, 24,
+                                  24, 4, 2);
         toolBox->Create();
     }
     int CanClose() override {
@@ -172,9 +172,7 @@ TEST_F(ToolkitProgramTest, AMainWindowWithBarsAndAToolBoxRunsADialogAndClosesInO
         EXPECT_FALSE(IsWindowEnabled(main->hwnd)) << "the dialog is modal";
         ClickCentre(GetDlgItem(info.modalWindow, IdOk));
     });
-    steps.push_back([&](const platform::PollInfo&) {
-        MoveOnto(main->toolBox->buttons[1]->hwnd);
-    });
+    steps.push_back([&](const platform::PollInfo&) { MoveOnto(main->toolBox->buttons[1]->hwnd); });
     steps.push_back([&](const platform::PollInfo&) {
         statusAfterHover = main->statusBar->panels[0]->GetText();
         ClickCentre(main->toolBox->buttons[0]->hwnd);
@@ -193,9 +191,9 @@ TEST_F(ToolkitProgramTest, AMainWindowWithBarsAndAToolBoxRunsADialogAndClosesInO
     EXPECT_EQ(Record().commands, (std::vector<int>{kOpenDialog, kToolA}));
     EXPECT_TRUE(toolBoxShownWithoutActivation);
     EXPECT_EQ(statusAfterHover, "Tool B");
-    EXPECT_EQ(Events(), (std::vector<std::string>{"run", "delete dialog", "dialog ended",
-                                                  "canclose main", "tool box closed",
-                                                  "delete main", "delete app"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"run", "delete dialog", "dialog ended", "canclose main",
+                                        "tool box closed", "delete main", "delete app"}));
     for (const WindowRegistryEntry& entry : GetWindowRegistry().entries)
         EXPECT_EQ(entry.object, nullptr);
     EXPECT_TRUE(pt::DescribeWindows().empty());
