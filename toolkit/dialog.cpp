@@ -3,8 +3,6 @@
 #include "base/strings.h"
 #include "toolkit/float_hint.h"
 
-#include <cstring>
-
 XLibDialog::XLibDialog(WindowBase* parentObject, int templateId, std::int16_t background,
                        std::int16_t centreOnScreen)
     : WindowBase(parentObject), backgroundColor(background), centre(centreOnScreen) {

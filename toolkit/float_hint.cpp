@@ -71,7 +71,7 @@ const FloatHintState& GetFloatHintState() {
 
 std::int16_t RequestHint(WindowBase* control, const char* text) {
     FloatHintState& s = State();
-    if (!GetToolkitSettings().hintsOn || !control || !text || !text[0]) return 1;
+    if (!GetToolkitSettings().hintsOn || !control || !control->hwnd || !text || !text[0]) return 1;
     const bool atOnce = s.lastId == -1;
     if (!atOnce && control->id == s.lastId) return 0;
     if (TopOfActiveWindow() != TopOfControl(control->hwnd)) return 1;

@@ -4,8 +4,6 @@
 
 #include "platform/win32.h"
 
-#include <cstdint>
-
 // Fills w x h pixels at (left, top) with fillColor (0 = background, negative = no fill) and draws
 // text in it with textColor and style (toolkit_settings.h bits): a word-wrapped block for
 // kTextWordWrap, else one line, vertically centred, left (moved by inset), centred (moved by

@@ -3,7 +3,6 @@
 #include "base/strings.h"
 #include "toolkit/toolkit_settings.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {

@@ -6,8 +6,6 @@
 #include "toolkit/window_procedures.h"
 #include "toolkit/window_registry.h"
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
