@@ -6,6 +6,7 @@
 #include "platform/user/clipboard.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace x11test {
 namespace {
@@ -139,6 +140,67 @@ TEST_F(X11ClipboardTest, MetafilesTravelUnderTheirTypesLargeOnesInPieces) {
     std::vector<UINT> formats;
     ASSERT_TRUE(Backend().ForeignClipboardFormats(&formats));
     EXPECT_EQ(formats, std::vector<UINT>{CF_METAFILEPICT});
+}
+
+// A clipboard manager in a child process: it owns CLIPBOARD_MANAGER, and when asked to save the
+// clipboard it reads the text and answers; its exit status tells what it got.
+[[noreturn]] void RunClipboardManager(const std::string& expected) {
+    alarm(10); // never outlives a program that does not ask
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) _exit(2);
+    ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom manager = XInternAtom(d, "CLIPBOARD_MANAGER", False);
+    Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom into = XInternAtom(d, "SAVED", False);
+    XSetSelectionOwner(d, manager, w, CurrentTime);
+    XSync(d, False);
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type != SelectionRequest) continue;
+        XSelectionRequestEvent request = e.xselectionrequest;
+        XConvertSelection(d, clipboard, utf8, into, w, CurrentTime);
+        do XNextEvent(d, &e);
+        while (e.type != SelectionNotify);
+        std::string text;
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (e.xselection.property != None &&
+            XGetWindowProperty(d, w, into, 0, 1 << 16, True, AnyPropertyType, &type, &format,
+                               &count, &after, &data) == Success &&
+            data) {
+            text.assign(reinterpret_cast<char*>(data), count);
+            XFree(data);
+        }
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.property = request.property;
+        reply.xselection.time = request.time;
+        XSendEvent(d, request.requestor, False, NoEventMask, &reply);
+        XSync(d, False);
+        _exit(text == expected ? 0 : 1);
+    }
+}
+
+TEST_F(X11ClipboardTest, AClipboardManagerTakesTheTextAtExit) {
+    Atom manager = XInternAtom(Dpy(), "CLIPBOARD_MANAGER", False);
+    pid_t child = fork();
+    if (child == 0) RunClipboardManager("kept \xC3\xA9\n");
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(PumpUntil([&] { return XGetSelectionOwner(Dpy(), manager) != None; }));
+    Copy(CF_TEXT, "kept \xE9\r\n");
+    DestroyWindow(window);
+    window = nullptr;
+    platform::InstallBackend(nullptr); // the program ends
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace
