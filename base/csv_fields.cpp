@@ -59,3 +59,12 @@ std::int16_t IsTextLine(const char* text) {
     }
     return 1;
 }
+
+std::int16_t IsPlainText(const char* text) {
+    if (!text) return 1;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 32 && c != '\t') return 0;
+    }
+    return 1;
+}

@@ -20,3 +20,5 @@ std::int16_t GetCsvField(const char* line, const CsvField* fields, std::int16_t 
                          std::int16_t n, char* buffer, std::int16_t size);
 // 1 when every character is TAB or 32 and above (128-255 included) and there are at most 256.
 std::int16_t IsTextLine(const char* text);
+// The same character test for a line of any length.
+std::int16_t IsPlainText(const char* text);

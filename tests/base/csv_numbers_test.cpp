@@ -71,6 +71,14 @@ TEST(CsvFields, IsTextLine) {
     EXPECT_EQ(IsTextLine(std::string(257, 'x').c_str()), 0);
 }
 
+TEST(CsvFields, IsPlainTextHasNoLengthLimit) {
+    EXPECT_EQ(IsPlainText(""), 1);
+    EXPECT_EQ(IsPlainText("tab\tand \x80\xFF"), 1);
+    EXPECT_EQ(IsPlainText(std::string(5000, 'x').c_str()), 1);
+    EXPECT_EQ(IsPlainText((std::string(5000, 'x') + "\x1A").c_str()), 0);
+    EXPECT_EQ(IsPlainText("cr\r"), 0);
+}
+
 TEST(Numbers, RoundingIsFloorOfXPlusHalf) {
     struct Case {
         float x;
