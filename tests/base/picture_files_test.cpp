@@ -481,6 +481,21 @@ TEST(PictureFiles, PlaceableWmfRoundTripAndLibwmf) {
     EXPECT_EQ(surface.At(70, 20), RGB(255, 0, 0));
     DeleteMetaFile(loaded);
 
+    // A record claiming more words than the file holds: refused or played harmlessly.
+    std::string overlong = bytes;
+    const std::size_t firstRecord = 22 + 18;
+    ASSERT_GT(overlong.size(), firstRecord + 4);
+    overlong[firstRecord] = '\xff';
+    overlong[firstRecord + 1] = '\xff';
+    overlong[firstRecord + 2] = '\x0f';
+    folder.write("overlong.wmf", overlong);
+    if (LoadPlaceableWmf(folder.dos("overlong.wmf").c_str(), &loaded, nullptr, nullptr, nullptr,
+                         nullptr) == 0) {
+        EXPECT_EQ(DrawMetafileInRect(nullptr, loaded, 0, 0, 400, 200, surface.Dc(), nullptr, 0, 0,
+                                     79, 39, 0, 0, 0),
+                  0);
+        DeleteMetaFile(loaded);
+    }
     folder.write("short.wmf", bytes.substr(0, 30));
     EXPECT_EQ(LoadPlaceableWmf(folder.dos("short.wmf").c_str(), &loaded, nullptr, nullptr, nullptr,
                                nullptr),
