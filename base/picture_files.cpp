@@ -191,16 +191,19 @@ std::int16_t SaveBmpFile(const char* path, HBITMAP bitmap, HGLOBAL header, HGLOB
     if (!info) return PictureBadArguments;
     BITMAPINFOHEADER bih;
     std::memcpy(&bih, info, sizeof bih);
-    const int bitCount = bih.biPlanes * bih.biBitCount;
+    const std::int64_t bitCount = std::int64_t(bih.biPlanes) * bih.biBitCount;
     const std::int64_t rows = bih.biHeight < 0 ? -std::int64_t(bih.biHeight) : bih.biHeight;
+    if (bih.biWidth <= 0 || rows == 0 || bitCount <= 0 || bitCount > 32) {
+        GlobalUnlock(header);
+        return PictureBadArguments;
+    }
     // The palette of up to 8 bits, or the bit masks that BI_BITFIELDS keeps after the header.
     const std::int64_t table = bitCount <= 8                       ? (std::int64_t(4) << bitCount)
                                : bih.biCompression == BI_BITFIELDS ? 12
                                                                    : 0;
     // The bits as the DIB lays them out: rows of whole 32-bit words.
-    const std::int64_t bitsBytes = DibStride(bih.biWidth, bitCount) * rows;
-    if (bih.biWidth <= 0 || rows == 0 || bitCount <= 0 || bitCount > 32 ||
-        static_cast<std::int64_t>(headerBlock) < kInfoHeaderSize + table ||
+    const std::int64_t bitsBytes = DibStride(bih.biWidth, static_cast<int>(bitCount)) * rows;
+    if (static_cast<std::int64_t>(headerBlock) < kInfoHeaderSize + table ||
         static_cast<std::int64_t>(bitsBlock) < bitsBytes || bitsBytes > 0x7FFFFFFF) {
         GlobalUnlock(header);
         return PictureBadArguments;

@@ -18,21 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// The run's buffer: its record, its state stack and the line being run.
-struct FileRun {
-    QekRunState run;
-    GraphicsState states[kQekSavedStates];
-    char line[kQekStringLength + 1];
-    FILE* file;
-    bool exited;
-};
-
-// Reads one line: only the CR and LF at its end are removed, a last line without a line end
-// is read whole, and a line longer than a QEK line is cut at 255 characters (its rest is
-// passed over, never read as a line of its own). False at the end of the file.
-bool ReadQekLine(FILE* file, char* line) {
+bool ReadQekFileLine(std::FILE* file, char* line) {
     int c = std::getc(file);
     if (c == EOF) return false;
     std::size_t length = 0;
@@ -46,11 +32,22 @@ bool ReadQekLine(FILE* file, char* line) {
     return true;
 }
 
+namespace {
+
+// The run's buffer: its record, its state stack and the line being run.
+struct FileRun {
+    QekRunState run;
+    GraphicsState states[kQekSavedStates];
+    char line[kQekStringLength + 1];
+    FILE* file;
+    bool exited;
+};
+
 // GoTo and GoSub: from the start of the file to the line after the label.
 bool SeekLabel(FileRun* f, const char* label) {
     std::rewind(f->file);
     f->run.lineNumber = 0;
-    while (ReadQekLine(f->file, f->line)) {
+    while (ReadQekFileLine(f->file, f->line)) {
         ++f->run.lineNumber;
         if (IsLabelLine(f->line, label)) return true;
     }
@@ -80,7 +77,7 @@ std::int16_t CollectBlock(DrawingContext* context, FileRun* f, bool chart) {
     std::int16_t result = 0;
     for (;;) {
         const long position = std::ftell(f->file);
-        if (!ReadQekLine(f->file, f->line)) break;
+        if (!ReadQekFileLine(f->file, f->line)) break;
         ++run.lineNumber;
         const std::int16_t opcode = GetTextOpcode(f->line, 0);
         if (open != 0) {
@@ -180,7 +177,7 @@ std::int16_t StepFileRun(DrawingContext* context, FileRun* f) {
         f->exited = true;
         return 0;
     case QekSmartObject:
-        while (ReadQekLine(f->file, f->line)) {
+        while (ReadQekFileLine(f->file, f->line)) {
             ++run.lineNumber;
             if (GetTextOpcode(f->line, 0) == QekEndBlock) break;
             ParseSmartConstraint(context, f->line, kSmartConversion | kSmartConstraints);
@@ -222,7 +219,7 @@ void RunLocatedFile(DrawingContext* context, FileRun* f, const char* path) {
     QekRunState& run = f->run;
     run.stateStack = f->states;
     BeginQekRun(context, &run);
-    while (context->status == 0 && !f->exited && ReadQekLine(f->file, f->line)) {
+    while (context->status == 0 && !f->exited && ReadQekFileLine(f->file, f->line)) {
         ++run.lineNumber;
         run.line = f->line;
         if (RunQekLine(context, &run, kRunAll) != 0 || context->status != 0) break;

@@ -42,7 +42,7 @@ void SetStateClip(DrawingContext* context, const RECT& r) {
 // A placed metafile in metafile output: played into a white bitmap and blitted in.
 void DrawMetafileIntoMetafile(HMETAFILE metafile, std::int16_t mfLeft, std::int16_t mfTop,
                               std::int16_t mfWidth, std::int16_t mfHeight, HDC dc, LONG left,
-                              LONG top, LONG right, LONG bottom, int mirror) {
+                              LONG top, LONG right, LONG bottom, int mirror, int keepAspect) {
     const LONG w = std::abs(right - left) + 1, h = std::abs(bottom - top) + 1;
     const float scale = std::min(1.0f, static_cast<float>(kMetafilePictureSide) /
                                            static_cast<float>(std::max(w, h)));
@@ -56,7 +56,7 @@ void DrawMetafileIntoMetafile(HMETAFILE metafile, std::int16_t mfLeft, std::int1
         HGDIOBJ old = SelectObject(memory, image);
         PatBlt(memory, 0, 0, bw, bh, WHITENESS);
         DrawMetafileInRect(nullptr, metafile, mfLeft, mfTop, mfWidth, mfHeight, memory, nullptr, 0,
-                           0, bw - 1, bh - 1, 0, 0, 0);
+                           0, bw - 1, bh - 1, 0, 0, keepAspect);
         SelectObject(memory, old);
         DrawBitmapInRect(nullptr, image, bw, bh, dc, nullptr, left, top, right, bottom,
                          mirror & kMirrorHorizontal, mirror & kMirrorVertical, 0);
@@ -71,9 +71,10 @@ int DrawMetafileFile(HWND window, HDC dc, std::uint16_t kind, const char* path, 
     std::int16_t x = 0, y = 0, w = 0, h = 0;
     if (LoadPlaceableWmf(path, &metafile, &x, &y, &w, &h) != PictureOk) return -1;
     if (info) *info = PictureInfo{x, y, w, h, 0};
-    // Both drawing functions save and restore the DC's state around their work.
+    // The drawing functions leave the DC's state as they found it.
     if (kind & kOutputMetafile)
-        DrawMetafileIntoMetafile(metafile, x, y, w, h, dc, left, top, right, bottom, mirror);
+        DrawMetafileIntoMetafile(metafile, x, y, w, h, dc, left, top, right, bottom, mirror,
+                                 keepAspect);
     else
         DrawMetafileInRect(window, metafile, x, y, w, h, dc, nullptr, left, top, right, bottom,
                            mirror & kMirrorHorizontal, mirror & kMirrorVertical, keepAspect);
@@ -102,15 +103,8 @@ int DrawBitmapFile(HWND window, HDC dc, std::uint16_t kind, const char* path, LO
 bool ReadHeaderLine(const char* path, char* line) {
     std::FILE* file = CrtFopen(path, "rb");
     if (!file) return false;
-    std::size_t length = 0;
-    int c;
-    while ((c = std::getc(file)) != EOF && c != '\n') {
-        if (length < static_cast<std::size_t>(kQekStringLength))
-            line[length++] = static_cast<char>(c);
-    }
+    if (!ReadQekFileLine(file, line)) line[0] = '\0';
     std::fclose(file);
-    while (length > 0 && line[length - 1] == '\r') --length;
-    line[length] = '\0';
     return true;
 }
 

@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <strings.h>
 
 namespace {
@@ -405,29 +404,25 @@ int UpdateSmartObjects(DrawingContext* document) {
     struct Storage {
         QekRunState run;
         GraphicsState states[kQekSavedStates];
-    };
-    Storage* storage = new (std::nothrow) Storage{};
+    } storage{};
     bool selectionChanged = false;
-    if (storage) {
-        QekRunState& run = storage->run;
-        run.stateStack = storage->states;
-        SaveGraphicsState(document, &run);
-        for (TextLine* node = document->drawing; node && document->status == 0;) {
-            run.node = node;
-            ++run.lineNumber;
-            run.line = GetLineText(node);
-            if (RunQekLine(document, &run, kRunAll) != 0 || document->status != 0) break;
-            if (run.opcode == QekSmartObject && run.smartBlockFirst == node) {
-                BlockWork work{document, &run, &source};
-                ProcessBlock(work);
-                selectionChanged = selectionChanged || work.selectionChanged;
-            }
-            run.previousOpcode = run.opcode;
-            node = run.node->next;
+    QekRunState& run = storage.run;
+    run.stateStack = storage.states;
+    SaveGraphicsState(document, &run);
+    for (TextLine* node = document->drawing; node && document->status == 0;) {
+        run.node = node;
+        ++run.lineNumber;
+        run.line = GetLineText(node);
+        if (RunQekLine(document, &run, kRunAll) != 0 || document->status != 0) break;
+        if (run.opcode == QekSmartObject && run.smartBlockFirst == node) {
+            BlockWork work{document, &run, &source};
+            ProcessBlock(work);
+            selectionChanged = selectionChanged || work.selectionChanged;
         }
-        while (run.stateDepth > 0) RestoreGraphicsState(document, &run);
-        delete storage;
+        run.previousOpcode = run.opcode;
+        node = run.node->next;
     }
+    while (run.stateDepth > 0) RestoreGraphicsState(document, &run);
     LineList drawing = document->drawing;
     LineList queue = document->smartObjects;
     *document = saved;
