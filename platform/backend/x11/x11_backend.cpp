@@ -741,6 +741,14 @@ void X11Backend::CreateTopLevel(const TopLevelDesc& desc) {
                         PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
     }
 
+    IconPicture icon{};
+    if (desc.icon && DescribeIcon(desc.icon, &icon)) {
+        std::vector<long> items = NetWmIconOf(icon);
+        XChangeProperty(s.display, w.xid, s.atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(items.data()),
+                        static_cast<int>(items.size()));
+    }
+
     w.ic = s.keys->CreateContext(w.xid);
     if (w.ic) XSelectInput(s.display, w.xid, kTopLevelEvents | s.keys->ContextEventMask(w.ic));
     w.image = std::make_unique<X11ShownImage>(s.display, s.visual, s.depth, s.shm);

@@ -43,6 +43,7 @@ void InternX11Atoms(Display* display, X11Atoms* atoms) {
         {&a.netWmPid, "_NET_WM_PID"},
         {&a.netWmName, "_NET_WM_NAME"},
         {&a.netWmIconName, "_NET_WM_ICON_NAME"},
+        {&a.netWmIcon, "_NET_WM_ICON"},
         {&a.netWmWindowType, "_NET_WM_WINDOW_TYPE"},
         {&a.netWmWindowTypeNormal, "_NET_WM_WINDOW_TYPE_NORMAL"},
         {&a.netWmWindowTypeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},

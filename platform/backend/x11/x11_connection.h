@@ -11,7 +11,7 @@ namespace platform {
 
 struct X11Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, wmClientLeader;
-    Atom netWmPing, netWmPid, netWmName, netWmIconName, netWmWindowType;
+    Atom netWmPing, netWmPid, netWmName, netWmIconName, netWmIcon, netWmWindowType;
     Atom netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeUtility;
     Atom netWmWindowTypeTooltip, netWmWindowTypePopupMenu, netWmWindowTypeDropdownMenu;
     Atom netWmState, netWmStateModal, netWmStateSkipTaskbar, netWmStateSkipPager;

@@ -36,6 +36,24 @@ CursorBitmaps CursorBitmapsFor(const CursorImage& image, int scale) {
     return b;
 }
 
+std::vector<long> NetWmIconOf(const IconPicture& picture) {
+    std::vector<long> items;
+    if (picture.pixels == nullptr || picture.mask == nullptr || picture.width <= 0 ||
+        picture.height <= 0)
+        return items;
+    items.reserve(2 + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    items.push_back(picture.width);
+    items.push_back(picture.height);
+    int stride = MaskStride(picture.width);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            bool transparent = (picture.mask[y * stride + x / 8] >> (7 - x % 8)) & 1;
+            std::uint32_t rgb = picture.pixels[y * picture.width + x] & 0xFFFFFF;
+            items.push_back(transparent ? 0 : static_cast<long>(0xFF000000u | rgb));
+        }
+    return items;
+}
+
 unsigned SystemCursorShape(int systemId) {
     switch (systemId) {
     case 32513:

@@ -1,9 +1,11 @@
-// The program's cursors as X cursors: system ids become the desktop theme's cursors (through the
-// core cursor shapes, which libX11 takes from the theme when libXcursor is present), two-colour
-// resource pictures become pixmap cursors with their hotspots. Made once, kept until the end.
+// The program's cursors as X cursors, and its icons as window icons: system ids become the desktop
+// theme's cursors (through the core cursor shapes, which libX11 takes from the theme when
+// libXcursor is present), two-colour resource pictures become pixmap cursors with their hotspots.
+// Made once, kept until the end.
 #pragma once
 
 #include "platform/backend/backend.h"
+#include "platform/user/cursors.h"
 
 #include <X11/Xlib.h>
 
@@ -23,6 +25,10 @@ struct CursorBitmaps {
     std::vector<unsigned char> mask;
 };
 CursorBitmaps CursorBitmapsFor(const CursorImage& image, int scale);
+
+// The _NET_WM_ICON value of an icon picture: width, height, then one 0xAARRGGBB word per
+// pixel (fully transparent where the mask is set), as the property's 32-bit items.
+std::vector<long> NetWmIconOf(const IconPicture& picture);
 
 // The core cursor shape that stands for a system cursor id (IDC_ARROW ...).
 unsigned SystemCursorShape(int systemId);

@@ -47,6 +47,13 @@ TEST(X11Cursors, Win32MasksBecomeSourceAndMaskBitmaps) {
     EXPECT_EQ(SystemCursorShape(32513), 152u); // the I-beam
 }
 
+TEST(X11Cursors, IconsBecomeArgbWindowIcons) {
+    const std::uint32_t pixels[] = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+    const std::uint8_t mask[] = {0x40, 0x80}; // pixel (1, 0) and (0, 1) transparent
+    IconPicture icon{2, 2, pixels, mask};
+    EXPECT_EQ(NetWmIconOf(icon), (std::vector<long>{2, 2, 0xFF112233, 0, 0, 0xFFAABBCC}));
+}
+
 TEST(X11Image, ScaledCopiesRepeatEachPixel) {
     const std::uint32_t pixels[] = {1, 2, 3, 4, 5, 6};
     PixelView view{pixels, 3, 2, 3};
