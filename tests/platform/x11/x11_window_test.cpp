@@ -294,6 +294,54 @@ TEST_F(X11Test, HiDpiDisplayShowsBuffersScaledByAWholeNumber) {
     DestroyWindow(hwnd);
 }
 
+// The desktop moves and resizes a window (another client stands in for the window manager):
+// the program follows, and a window made at the rectangle it then reports comes back in the
+// same place.
+TEST_F(X11Test, DesktopMovesReachTheProgramAndPlacesComeBack) {
+    HWND hwnd = MakeWindow({100, 100, 500, 400});
+    PumpFor(30);
+    Display* wm = XOpenDisplay(nullptr);
+    ASSERT_NE(wm, nullptr);
+    XMoveResizeWindow(wm, XWindow(hwnd), 230, 170, 333, 222);
+    XFlush(wm);
+    ASSERT_TRUE(PumpUntil([&] {
+        RECT c;
+        GetClientRect(hwnd, &c);
+        return c.right == 333 && c.bottom == 222;
+    }));
+    EXPECT_FALSE(Messages(hwnd, {WM_MOVE}).empty());
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    EXPECT_EQ(origin.x, 230);
+    EXPECT_EQ(origin.y, 170);
+    RECT saved;
+    GetWindowRect(hwnd, &saved);
+    DestroyWindow(hwnd);
+
+    HWND again = MakeWindow(saved);
+    PumpFor(30);
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(Dpy(), XWindow(again), DefaultRootWindow(Dpy()), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 230);
+    EXPECT_EQ(y, 170);
+
+    // The window manager iconifies it (WM_STATE): the program sees it minimized.
+    Atom wmState = XInternAtom(wm, "WM_STATE", False);
+    long iconic[2] = {IconicState, 0};
+    XChangeProperty(wm, XWindow(again), wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(iconic), 2);
+    XFlush(wm);
+    EXPECT_TRUE(PumpUntil([&] { return IsIconic(again) != FALSE; }));
+    long normal[2] = {NormalState, 0};
+    XChangeProperty(wm, XWindow(again), wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(normal), 2);
+    XFlush(wm);
+    EXPECT_TRUE(PumpUntil([&] { return IsIconic(again) == FALSE; }));
+    XCloseDisplay(wm);
+    DestroyWindow(again);
+}
+
 TEST_F(X11Test, MaximizedStartAsksTheDesktopBeforeTheWindowShows) {
     HWND hwnd = MakeWindow({100, 100, 400, 300}, WS_OVERLAPPEDWINDOW);
     ShowWindow(hwnd, SW_SHOWMAXIMIZED);
