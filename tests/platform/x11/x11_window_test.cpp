@@ -10,6 +10,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace x11test {
 namespace {
@@ -340,6 +341,23 @@ TEST_F(X11Test, DesktopMovesReachTheProgramAndPlacesComeBack) {
     EXPECT_TRUE(PumpUntil([&] { return IsIconic(again) == FALSE; }));
     XCloseDisplay(wm);
     DestroyWindow(again);
+}
+
+// The program's start picks the X11 back end on a reachable display and says plainly when there
+// is none.
+TEST_F(X11Test, StartChoosesTheDisplayOrSaysThereIsNone) {
+    platform::InstallBackend(nullptr);
+    unsetenv("TESSALYNE_BACKEND");
+    std::string error;
+    ASSERT_TRUE(platform::StartBackend(&error)) << error;
+    EXPECT_STREQ(platform::CurrentBackend().Name(), "x11");
+    platform::InstallBackend(nullptr);
+    std::string display = std::getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(platform::StartBackend(&error));
+    EXPECT_NE(error.find("needs an X display"), std::string::npos) << error;
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("TESSALYNE_BACKEND", "headless", 1);
 }
 
 TEST_F(X11Test, MaximizedStartAsksTheDesktopBeforeTheWindowShows) {
