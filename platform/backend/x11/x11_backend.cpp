@@ -38,8 +38,10 @@ constexpr unsigned kPointerGrabEvents =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 // Events taken from the display in one pump at most, so a flood cannot hold the program.
 constexpr int kEventsPerPump = 4096;
-// While the cursor clip holds without a grab, the pointer is checked this often.
+// While the cursor clip holds without a grab, a waiting pump wakes this often to check the
+// pointer, and busy polling asks the server at most this often.
 constexpr int kClipCheckMs = 50;
+constexpr std::uint64_t kClipQueryMs = 10;
 
 // SIGTERM asks the session to end: the handler only wakes the pump through a pipe.
 int g_signalPipe[2] = {-1, -1};
@@ -108,6 +110,7 @@ struct X11Backend::State {
     RECT clip{};
     bool clipSuspended = false; // a dialog opened: the desktop side lets go until the next clip
     bool confineGrab = false;
+    std::uint64_t lastClipQuery = 0;
     HWND popupGrab = nullptr; // the popup whose pointer grab holds
     HWND focus = nullptr;
     bool focusOutPending = false;
@@ -316,6 +319,9 @@ void X11Backend::State::EndConfineGrab() {
 // Without a grab the pointer may leave the clip: it is put back at the nearest point inside.
 void X11Backend::State::KeepPointerInside() {
     if (!clipped || clipSuspended || confineGrab) return;
+    std::uint64_t now = ClockNowMs();
+    if (now - lastClipQuery < kClipQueryMs) return;
+    lastClipQuery = now;
     ::Window rootReturn = None, child = None;
     int xRoot = 0, yRoot = 0, x = 0, y = 0;
     unsigned mask = 0;
