@@ -207,7 +207,11 @@ void NoteInputRemoved(const RawInput& in, const MSG& msg) {
 }
 
 KeyCharLookup CharForKeyMessage(const MSG& msg, unsigned char* ch, bool* dead) {
-    for (const KeyChar& k : R().recentChars) {
+    // Newest first: two presses of one key at the same clock time look alike (Shift+A, then A).
+    RouterState& r = R();
+    for (size_t back = 1; back <= r.recentChars.size(); ++back) {
+        const KeyChar& k =
+            r.recentChars[(r.nextChar + r.recentChars.size() - back) % r.recentChars.size()];
         if (k.msg.message == msg.message && k.msg.hwnd == msg.hwnd && k.msg.wParam == msg.wParam &&
             k.msg.lParam == msg.lParam && k.msg.time == msg.time && k.msg.message != 0) {
             if (!k.hasChar) return KeyCharLookup::NoChar;
