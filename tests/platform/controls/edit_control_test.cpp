@@ -73,6 +73,16 @@ std::vector<KeyCase> Cases() {
     const DWORD RO = kSingle | ES_READONLY;
     return {
         {"Typing", kSingle, "", 0, 0, {T("abc")}, "abc", 3, 3, {U, C, U, C, U, C}},
+        {"TypingBothCasesOfALetter",
+         kSingle,
+         "",
+         0,
+         0,
+         {T("AaA")},
+         "AaA",
+         3,
+         3,
+         {U, C, U, C, U, C}},
         {"ArrowsThenType",
          kSingle,
          "abc",
