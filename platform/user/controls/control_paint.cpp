@@ -1,7 +1,6 @@
 #include "platform/user/controls/control_paint.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -19,7 +18,7 @@ void Edge(HDC dc, const RECT& r, int topLeft, int bottomRight) {
     Fill(dc, r.right - 1, r.top, r.right, r.bottom, bottomRight);
 }
 
-COLORREF Swap(COLORREF c) {
+DWORD Swap(COLORREF c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
@@ -83,23 +82,42 @@ void DrawArrow(HDC dc, const RECT& r, ArrowDirection direction, bool enabled, in
 void FillShaft(HDC dc, const RECT& r, bool pressed) {
     int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return;
-    // The DIB holds 0x00RRGGBB in memory order B, G, R: COLORREF is 0x00BBGGRR.
-    COLORREF a = Swap(GetSysColor(pressed ? COLOR_3DDKSHADOW : COLOR_3DHIGHLIGHT));
-    COLORREF b = Swap(GetSysColor(pressed ? COLOR_3DSHADOW : COLOR_3DFACE));
-    std::vector<DWORD> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-                ((x + r.left + y + r.top) & 1) ? b : a;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, r.left, r.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
-                      static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
+    // The checkerboard is drawn once into a memory bitmap (one pixel wider than any shaft so
+    // far, for the offset that keeps the pattern fixed to the pixels) and copied from there.
+    struct Pattern {
+        HDC dc = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    static Pattern patterns[2];
+    Pattern& p = patterns[pressed ? 1 : 0];
+    if (p.width < w + 1 || p.height < h) {
+        int width = std::max(p.width, w + 1), height = std::max(p.height, h);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap == nullptr || bits == nullptr) return;
+        // The DIB holds 0x00RRGGBB; COLORREF is 0x00BBGGRR.
+        DWORD a = Swap(GetSysColor(pressed ? COLOR_3DDKSHADOW : COLOR_3DHIGHLIGHT));
+        DWORD b = Swap(GetSysColor(pressed ? COLOR_3DSHADOW : COLOR_3DFACE));
+        auto* px = static_cast<DWORD*>(bits);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    ((x + y) & 1) ? b : a;
+        if (p.dc == nullptr) p.dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(p.dc, bitmap);
+        if (old && p.width > 0) DeleteObject(old);
+        p.width = width;
+        p.height = height;
+    }
+    BitBlt(dc, r.left, r.top, w, h, p.dc, (r.left + r.top) & 1, 0, SRCCOPY);
 }
 
 void FillSolid(HDC dc, const RECT& r, COLORREF colour) {

@@ -68,21 +68,23 @@ void EditText::Replace(int start, int end, std::string_view with) {
     starts_.erase(starts_.begin() + static_cast<long>(a), starts_.begin() + static_cast<long>(b));
     starts_.insert(starts_.begin() + static_cast<long>(a), found.begin(), found.end());
 
-    // Widths of the lines that changed: the line holding start and the new ones after it.
-    bool widestLost = false;
-    for (size_t i = a; i < b; ++i) widestLost |= widths_[i] >= widest_;
-    widestLost |= widths_[a - 1] >= widest_;
+    // Widths of the lines that changed: the line holding start and the new ones after it. The
+    // widest width stays known unless a line that had it got narrower.
+    bool hadWidest = widths_[a - 1] >= widest_;
+    for (size_t i = a; i < b; ++i) hadWidest |= widths_[i] >= widest_;
     widths_.erase(widths_.begin() + static_cast<long>(a), widths_.begin() + static_cast<long>(b));
     widths_.insert(widths_.begin() + static_cast<long>(a), found.size(), 0);
     int firstLine = static_cast<int>(a) - 1;
     int lastLine = firstLine + static_cast<int>(found.size());
     MeasureLines(firstLine, lastLine);
-    if (widestLost) {
+    if (!widestKnown_) return;
+    int widest = 0;
+    for (int line = firstLine; line <= lastLine; ++line)
+        widest = std::max(widest, widths_[static_cast<size_t>(line)]);
+    if (widest >= widest_)
+        widest_ = widest;
+    else if (hadWidest)
         widestKnown_ = false;
-    } else if (widestKnown_) {
-        for (int line = firstLine; line <= lastLine; ++line)
-            widest_ = std::max(widest_, widths_[static_cast<size_t>(line)]);
-    }
 }
 
 void EditText::Assign(std::string_view text) {

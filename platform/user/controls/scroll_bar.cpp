@@ -54,8 +54,12 @@ void Act(HWND hwnd, int code, int times) {
 }
 
 LRESULT SetInfo(HWND hwnd, ScrollBarControl& s, const SCROLLINFO& info, bool redraw) {
+    ScrollBarState before = s.bar;
     int pos = s.bar.Set(info);
-    if (redraw) RedrawScrollBar(hwnd, SB_CTL);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    if (redraw && ScrollBarLooksDifferent(r, Vertical(hwnd), before, s.bar))
+        RedrawScrollBar(hwnd, SB_CTL);
     return pos;
 }
 

@@ -86,6 +86,15 @@ ScrollLayout LayoutScrollBar(const RECT& r, bool vertical, const ScrollBarState&
     return l;
 }
 
+bool ScrollBarLooksDifferent(const RECT& r, bool vertical, const ScrollBarState& a,
+                             const ScrollBarState& b) {
+    ScrollLayout la = LayoutScrollBar(r, vertical, a, a.pos);
+    ScrollLayout lb = LayoutScrollBar(r, vertical, b, b.pos);
+    bool greyA = a.disableNoScroll && !a.Scrollable(), greyB = b.disableNoScroll && !b.Scrollable();
+    return la.hasThumb != lb.hasThumb || greyA != greyB || a.arrowsDisabled != b.arrowsDisabled ||
+           (la.hasThumb && (la.thumbStart != lb.thumbStart || la.thumbLength != lb.thumbLength));
+}
+
 ScrollPart ScrollPartAt(const ScrollLayout& l, POINT p) {
     if (Inside(l.lineUp, p)) return ScrollPart::LineUp;
     if (Inside(l.lineDown, p)) return ScrollPart::LineDown;

@@ -44,6 +44,9 @@ struct ScrollLayout {
 // track position while dragged).
 ScrollLayout LayoutScrollBar(const RECT& r, bool vertical, const ScrollBarState& bar, int position);
 ScrollPart ScrollPartAt(const ScrollLayout& layout, POINT p);
+// Whether a bar in rectangle r looks different with state b than with state a (thumb, arrows).
+bool ScrollBarLooksDifferent(const RECT& r, bool vertical, const ScrollBarState& a,
+                             const ScrollBarState& b);
 // The position a thumb whose leading edge lies at thumbStart stands for.
 int PositionFromThumb(const ScrollLayout& layout, const ScrollBarState& bar, int thumbStart);
 

@@ -126,10 +126,15 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
                                              reinterpret_cast<LPARAM>(info)));
     ScrollBarState* state = WindowBar(hwnd, bar);
     if (state == nullptr) return 0;
+    ScrollBarState before = *state;
     int pos = state->Set(*info);
+    bool shown = (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & StyleBit(bar)) != 0;
     if (info->fMask & (SIF_RANGE | SIF_PAGE))
         ShowBars(hwnd, StyleBit(bar), state->Scrollable() || state->disableNoScroll);
-    if (redraw) RedrawScrollBar(hwnd, bar);
+    // Drawn again only when its picture changes (a keystroke that widens a line moves nothing).
+    if (redraw && shown &&
+        ScrollBarLooksDifferent(BarRectInClient(hwnd, bar), bar == SB_VERT, before, *state))
+        RedrawScrollBar(hwnd, bar);
     return pos;
 }
 
