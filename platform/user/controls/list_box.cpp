@@ -49,7 +49,7 @@ struct ListBox {
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
     SelectionMode Mode() const {
         DWORD s = Style();
-        if (combo || (s & LBS_NOSEL)) return SelectionMode::Single;
+        if (combo) return SelectionMode::Single;
         if (s & LBS_MULTIPLESEL) return SelectionMode::Multiple;
         if (s & LBS_EXTENDEDSEL) return SelectionMode::Extended;
         return SelectionMode::Single;

@@ -7,6 +7,7 @@ namespace {
 
 constexpr UINT kFirstRepeatMs = 400;
 constexpr UINT kRepeatMs = 50;
+constexpr int kSnapBackDistance = 8; // bar thicknesses beside the bar
 
 struct Tracking {
     bool active = false;
@@ -102,6 +103,14 @@ void Move(POINT p) {
     ScrollLayout l = LayoutScrollBar(site.rect, site.vertical, *site.state, site.state->trackPos);
     int along = site.vertical ? p.y : p.x;
     int pos = PositionFromThumb(l, *site.state, along - t.grabOffset);
+    // Dragged far to the side, the thumb goes back to where it was taken from.
+    int thickness =
+        site.vertical ? site.rect.right - site.rect.left : site.rect.bottom - site.rect.top;
+    int across = site.vertical ? p.x : p.y;
+    int low = site.vertical ? site.rect.left : site.rect.top;
+    if (across < low - kSnapBackDistance * thickness ||
+        across >= low + thickness + kSnapBackDistance * thickness)
+        pos = site.state->pos;
     if (pos == site.state->trackPos) return;
     site.state->trackPos = pos;
     RedrawScrollBar(t.hwnd, t.bar);

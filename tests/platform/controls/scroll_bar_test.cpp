@@ -79,6 +79,23 @@ TEST_F(ScrollBar, DraggingTheThumbTracksAndEndsWithItsPosition) {
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 50);
 }
 
+TEST_F(ScrollBar, AThumbDraggedFarToTheSideGoesBack) {
+    HWND bar = Bar();
+    POINT grab = Screen(bar, 8, 95), down = Screen(bar, 8, 133), aside = Screen(bar, 8 + 200, 133);
+    pt::MoveMouse(grab.x, grab.y);
+    pt::PressButton(grab.x, grab.y);
+    pt::MoveMouse(down.x, down.y);
+    pt::MoveMouse(aside.x, aside.y);
+    pt::MoveMouse(down.x, down.y);
+    pt::ReleaseButton(down.x, down.y);
+    Pump();
+    EXPECT_EQ(Seen(), (Codes2{{SB_THUMBTRACK, 75},
+                              {SB_THUMBTRACK, 50},
+                              {SB_THUMBTRACK, 75},
+                              {SB_THUMBPOSITION, 75},
+                              {SB_ENDSCROLL, 0}}));
+}
+
 TEST_F(ScrollBar, AHeldArrowRepeatsAfter400MsThenEvery50Ms) {
     HWND bar = Bar();
     POINT p = Screen(bar, 8, 192);
