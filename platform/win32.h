@@ -3,30 +3,11 @@
 #pragma once
 
 #include "platform/include/win32_types.h"
-#if __has_include("platform/include/win32_kernel.h")
 #include "platform/include/win32_kernel.h"
-#endif
-#if __has_include("platform/include/win32_gdi.h")
 #include "platform/include/win32_gdi.h"
-#endif
-#if __has_include("platform/include/win32_text.h")
 #include "platform/include/win32_text.h"
-#endif
-#if __has_include("platform/include/win32_metafile.h")
 #include "platform/include/win32_metafile.h"
-#endif
-#if __has_include("platform/include/win32_user.h")
 #include "platform/include/win32_user.h"
-#endif
-#if __has_include("platform/include/win32_controls.h")
 #include "platform/include/win32_controls.h"
-#endif
-#if __has_include("platform/include/win32_resources.h")
-#include "platform/include/win32_resources.h"
-#endif
-#if __has_include("platform/include/win32_print.h")
 #include "platform/include/win32_print.h"
-#endif
-#if __has_include("platform/include/win32_shell.h")
 #include "platform/include/win32_shell.h"
-#endif

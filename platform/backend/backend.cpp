@@ -3,10 +3,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/gdi/device_context.h"
 
-#if __has_include("platform/backend/x11/x11_backend.h")
 #include "platform/backend/x11/x11_backend.h"
-#define TESSALYNE_HAVE_X11_BACKEND 1
-#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -26,12 +23,7 @@ bool HeadlessRequested() {
 
 std::unique_ptr<Backend> ChooseBackend(std::string* error) {
     if (HeadlessRequested()) return std::make_unique<HeadlessBackend>(HeadlessConfig{});
-#ifdef TESSALYNE_HAVE_X11_BACKEND
     return CreateX11Backend(error);
-#else
-    if (error) *error = "Tessalyne needs an X11 display, and this build has no X11 back end.";
-    return nullptr;
-#endif
 }
 
 // The screen DC reports the screen of the back end in use.

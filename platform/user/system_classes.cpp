@@ -3,10 +3,7 @@
 #include "platform/user/menu_tracking.h"
 #include "platform/user/message_box.h"
 
-#if __has_include("platform/user/controls/system_classes.h")
 #include "platform/user/controls/system_classes.h"
-#define TESSALYNE_HAVE_SYSTEM_CONTROLS 1
-#endif
 
 namespace platform {
 
@@ -16,9 +13,7 @@ void EnsureSystemClasses() {
     registered = true;
     RegisterMessageBoxClass();
     RegisterMenuWindowClass();
-#ifdef TESSALYNE_HAVE_SYSTEM_CONTROLS
     RegisterSystemControlClasses();
-#endif
 }
 
 } // namespace platform
