@@ -1,6 +1,7 @@
 #include "charts/chart_style.h"
 
 #include "base/line_list.h"
+#include "base/number_scanner.h"
 #include "base/strings.h"
 #include "base/text_files.h"
 #include "engine/app_settings.h"
@@ -8,7 +9,6 @@
 #include "engine/palette.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -40,26 +40,18 @@ void SetFont(FontSpec* font, const char* face, float size, std::int16_t style) {
     font->fill2Color = GetPaletteColor(0);
 }
 
-// Reads up to max whole numbers separated by blanks, as "%ld" conversions do one after the
-// other; the count read.
+// Up to max integers (decimals) of a key line, from the first on; the count read.
 int ScanIntegers(const char* text, long long* values, int max) {
+    NumberScanner scanner(text);
     int count = 0;
-    for (int consumed = 0; count < max; text += consumed) {
-        if (std::sscanf(text, "%lld%n", &values[count], &consumed) != 1) break;
-        ++count;
-    }
+    while (count < max && scanner.Integer(&values[count])) ++count;
     return count;
 }
 
-// The same for decimals; a value that is no finite float ends the list.
 int ScanFloats(const char* text, float* values, int max) {
+    NumberScanner scanner(text);
     int count = 0;
-    for (int consumed = 0; count < max; text += consumed) {
-        double value;
-        if (std::sscanf(text, "%lf%n", &value, &consumed) != 1) break;
-        if (!std::isfinite(value) || std::fabs(value) > 3.4e38) break;
-        values[count++] = static_cast<float>(value);
-    }
+    while (count < max && scanner.Decimal(&values[count])) ++count;
     return count;
 }
 
