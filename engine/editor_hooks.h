@@ -2,14 +2,25 @@
 // nothing.
 #pragma once
 
+struct FontSpec;
+struct GxAttributes;
+struct POINT;
+
 struct EditorHooks {
     // View scrolling and recomputation; returns the queried value, else 0.
     int (*scrollView)(int code, int position);
     // An edit operation by its code; 0 done, -1 refused, -2 nothing changed.
     int (*runEditOperation)(int operation);
+    // Appends a new object of the kind built from the points to the document (the editor's
+    // object writer); coords 0 means canvas pixels. 0 or -3 appended, -1 refused.
+    int (*appendNewObject)(int kind, const POINT* points, int count, const char* text,
+                           const GxAttributes* attributes, const FontSpec* fontSpec, int coords);
 };
 
 EditorHooks* GetEditorHooks();
+
+// Object kinds the engine appends.
+inline constexpr int kNewObjectPolyCurve = 8;
 
 // Edit operations the engine runs.
 inline constexpr int kEditDeselect = 4;
