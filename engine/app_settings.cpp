@@ -9,6 +9,7 @@
 #include "engine/error_messages.h"
 #include "engine/font_hooks.h"
 #include "engine/palette.h"
+#include "engine/text_hooks.h"
 
 #include <cctype>
 #include <cmath>
@@ -138,6 +139,7 @@ int InitSettings(HINSTANCE instance, const char* title, std::uint32_t redrawFlag
     AppSettings* s = GetSettings();
     s->instance = instance;
     s->redrawFlags = redrawFlags;
+    InstallTextHooks();
     CopyField(s->title, sizeof s->title, title);
     SetCurrentDirectoryA(s->programFolder);
     if (!s->uiFont) {

@@ -244,8 +244,6 @@ int PrintText(DrawingContext* context, LoadedFont* font, std::int32_t x, std::in
               const char* text, const float* textPath) {
     if (!font) return ErrorNullFont;
     if (!context) return 0;
-    FontSpec& spec = font->spec;
-    spec.size = spec.size < 1.0f ? 1.0f : (spec.size > 1000.0f ? 1000.0f : spec.size);
     TextRun run{};
     run.x = x;
     run.y = y;

@@ -38,8 +38,8 @@ float RenderTextRun(DrawingContext* context, LoadedFont* font, TextRun* run, con
 // Writes run.text, or the character run.code, with the font selected into the context's device
 // context, at (run.x, run.y) (the top left of the character cell).
 void DrawTrueTypeChar(DrawingContext* context, TextRun* run);
-// The Print statement: the text at the device point (x, y) with the font's scale factors, the
-// state's rotation and mirror bits and flattening class 2; textPath, when not null, holds the
-// four device points of the Bezier the text follows. 0, or ErrorNullFont without a font.
+// The Print statement's drawing: the text at the device point (x, y) with the font's scale
+// factors, the state's rotation and mirror bits and flattening class 2; textPath, when not null,
+// holds the four device points of the Bezier the text follows. 0, or ErrorNullFont without a font.
 int PrintText(DrawingContext* context, LoadedFont* font, std::int32_t x, std::int32_t y,
               const char* text, const float* textPath);

@@ -477,12 +477,17 @@ TEST_F(TextDrawing, GlyphsBecomeCurveObjects) {
 TEST_F(TextDrawing, PrintTakesTheStateRotationAndNeedsAFont) {
     EXPECT_EQ(PrintText(surface_.Context(), nullptr, 10, 10, "A", nullptr), 30);
     surface_.Context()->state.rotation = 90;
-    font_->spec.size = 2000.0f; // clamped to 1000
-    EXPECT_EQ(PrintText(surface_.Context(), font_, 200, 250, "A", nullptr), 0);
-    EXPECT_FLOAT_EQ(font_->spec.size, 1000.0f);
+    surface_.Context()->state.mirror = 1;
+    EXPECT_EQ(PrintText(surface_.Context(), font_, 200, 150, "A", nullptr), 0);
+    // Turned up and mirrored: the box runs down from 5 below the start, 70 to its left.
+    const InkBox turned = surface_.Ink();
+    EXPECT_EQ(turned.left, 130);
+    EXPECT_EQ(turned.right, 199);
+    EXPECT_EQ(turned.top, 155);
+    EXPECT_EQ(turned.bottom, 204);
     surface_.Context()->state.rotation = 0;
+    surface_.Context()->state.mirror = 0;
     surface_.Clear();
-    font_->spec.size = kTenthSize;
     const float path[8] = {20, 150, 100, 150, 180, 150, 260, 150};
     EXPECT_EQ(PrintText(surface_.Context(), font_, 0, 0, "AA", path), 0);
     EXPECT_NEAR(surface_.Ink().right, 249, 2);
