@@ -36,9 +36,16 @@ LONG ToCoordinate(std::int64_t v) {
     return static_cast<LONG>(v < lo ? lo : (v > hi ? hi : v));
 }
 
-std::int64_t Truncate(double v) {
-    constexpr double limit = 4.0e18;
+// Truncation towards zero, kept within +-limit (no value for NaN).
+std::int64_t Truncate(double v, double limit = 4.0e18) {
+    if (std::isnan(v)) return 0;
     return static_cast<std::int64_t>(v < -limit ? -limit : (v > limit ? limit : v));
+}
+
+// Fixed-point factors stay below 2^46, so that a font unit times a factor (at most 2^16 times
+// 2^46) cannot overflow, whatever scale a drawing asks for.
+std::int64_t FixedFactor(double scale) {
+    return Truncate(scale * 131072.0, 70368744177664.0);
 }
 
 // The fixed-point factors and origin of one glyph, and the point the pairs are relative to.
@@ -60,10 +67,10 @@ GlyphPlacement PlaceGlyph(const DrawingContext* context, const LoadedFont* font,
                           int c) {
     GlyphPlacement g{};
     const int style = font->spec.style;
-    g.sx = Truncate(run->scaleX * 131072.0);
-    if (style & FontStyleBold) g.sx = Truncate(run->scaleX * 1.25 * 131072.0);
-    if (style & FontStyleLight) g.sx = Truncate(run->scaleX * 0.8 * 131072.0);
-    g.sy = Truncate(run->scaleY * 131072.0);
+    g.sx = FixedFactor(run->scaleX);
+    if (style & FontStyleBold) g.sx = FixedFactor(run->scaleX * 1.25);
+    if (style & FontStyleLight) g.sx = FixedFactor(run->scaleX * 0.8);
+    g.sy = FixedFactor(run->scaleY);
     g.italic = (style & FontStyleItalic) != 0;
     g.mirror = run->mirror;
     const int angle = NormalizeAngle(run->angle);

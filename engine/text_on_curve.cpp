@@ -12,8 +12,11 @@ int Fineness(const TextPath* path) {
     return path->fineness < 0 ? 0 : (path->fineness > 4 ? 4 : path->fineness);
 }
 
+// Device coordinates truncated towards zero, kept where the power-form coefficients still fit.
 std::int32_t Trunc(float v) {
-    return static_cast<std::int32_t>(v);
+    constexpr float limit = 67108864.0f;
+    if (std::isnan(v)) return 0;
+    return static_cast<std::int32_t>(v < -limit ? -limit : (v > limit ? limit : v));
 }
 
 } // namespace

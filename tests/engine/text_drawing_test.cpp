@@ -296,11 +296,18 @@ TEST_F(TextDrawing, GlyphRecordsNeverReadPastTheGlyph) {
     run.code = 'Y';
     RenderGlyph(surface_.Context(), font, &run);
     EXPECT_EQ(GetPathPointCount(), 1);
-    // Huge factors stay inside the coordinate range.
+    // Huge or broken factors stay inside the coordinate range.
     run.code = 'X';
     run.scaleX = run.scaleY = 1.0e9f;
     RenderGlyph(surface_.Context(), font, &run);
     EXPECT_EQ(GetPathPoints()[1].x, 2147483647);
+    run.scaleX = run.scaleY = 1.0e30f;
+    run.angle = 30;
+    RenderGlyph(surface_.Context(), font, &run);
+    EXPECT_EQ(GetPathPointCount(), 3);
+    run.scaleX = run.scaleY = std::nanf("");
+    RenderGlyph(surface_.Context(), font, &run);
+    EXPECT_EQ(GetPathPoints()[2].x, 0);
     FreeLoadedFont(&font);
 }
 
