@@ -952,6 +952,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         if (wParam == kCaretTimer) {
+            // A subclass may keep WM_KILLFOCUS from the edit (the grid's cell editor does):
+            // without the focus the caret stops here.
+            if (GetFocus() != hwnd) {
+                e.focused = e.caretOn = false;
+                KillTimer(hwnd, kCaretTimer);
+                InvalidateAll(e);
+                return 0;
+            }
             e.caretOn = !e.caretOn;
             InvalidateCaret(e);
             return 0;

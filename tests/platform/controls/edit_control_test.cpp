@@ -535,6 +535,7 @@ TEST_F(Edit, ASubclassSeesTheKeysFirstAndPassesTheRestOn) {
                 ++enters;
                 return 0;
             }
+            if (m == WM_KILLFOCUS) return 0; // the cell editor turns it into its own code
             return CallWindowProcA(original, h, m, w, l);
         }));
     SetFocus(edit);
@@ -542,6 +543,11 @@ TEST_F(Edit, ASubclassSeesTheKeysFirstAndPassesTheRestOn) {
     Key(VK_RETURN);
     EXPECT_EQ(TextOf(edit), "712");
     EXPECT_EQ(enters, 2);
+    // Without its WM_KILLFOCUS the edit still stops its caret once the focus has gone.
+    SetFocus(top);
+    pt::AdvanceClock(2 * kCaretBlinkMs);
+    EXPECT_TRUE(std::none_of(pt::Timers().begin(), pt::Timers().end(),
+                             [&](const platform::TimerInfo& t) { return t.hwnd == edit; }));
 }
 
 TEST_F(Edit, AHundredThousandLinesLoadAndTakeTypingAtTheEnd) {
