@@ -1,5 +1,6 @@
 #include "platform/user/controls/combo_box.h"
 
+#include "platform/user/controls/control_messages.h"
 #include "platform/user/controls/control_paint.h"
 #include "platform/user/controls/control_registry.h"
 #include "platform/user/controls/control_text.h"
@@ -245,11 +246,6 @@ void Paint(Combo& c) {
 
 // ---- Messages -------------------------------------------------------------------------------
 
-const char* TextParam(LPARAM lParam) {
-    const char* s = reinterpret_cast<const char*>(lParam);
-    return s && !IS_INTRESOURCE(s) ? s : "";
-}
-
 void Inserted(Combo& c, int index) {
     if (c.selected >= index) ++c.selected;
     ItemsChanged(c);
@@ -469,7 +465,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_MOUSEWHEEL: {
         if (c.list) return SendMessageA(c.list, message, wParam, lParam);
-        int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
+        int notches = WheelNotches(wParam);
         if (notches != 0 && c.Count() > 0)
             UserSelect(c,
                        std::clamp((c.selected < 0 ? 0 : c.selected) - notches, 0, c.Count() - 1));

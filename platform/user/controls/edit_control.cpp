@@ -1,5 +1,6 @@
 #include "platform/user/controls/edit_control.h"
 
+#include "platform/user/controls/control_messages.h"
 #include "platform/user/controls/control_paint.h"
 #include "platform/user/controls/control_registry.h"
 #include "platform/user/controls/control_text.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr int kDefaultLimit = 32767;
 constexpr int kNoLimit = INT_MAX - 1;
-constexpr UINT_PTR kDragTimer = 0xFFF2;
-constexpr UINT kDragRepeatMs = 100;
-constexpr int kWheelLines = 3;
 
 enum class EditKind { None, Typing, Backspace, Delete };
 
@@ -618,10 +616,6 @@ LRESULT DialogCode(const Edit& e, LPARAM lParam) {
 
 // ---- Mouse ----------------------------------------------------------------------------------
 
-POINT PointOf(LPARAM lParam) {
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-
 // While a drag selects outside the text area, the view follows the pointer.
 void DragTo(Edit& e, POINT p) {
     RECT f = FormatRect(e);
@@ -1008,7 +1002,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEWHEEL: {
         if (!e.multiLine) return DefWindowProcA(hwnd, message, wParam, lParam);
-        int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
+        int notches = WheelNotches(wParam);
         if (notches == 0) return 0;
         Notify(e, EN_VSCROLL);
         if (e.alive) ScrollTo(e, e.topLine - notches * kWheelLines, e.xOffset);

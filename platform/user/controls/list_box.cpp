@@ -1,6 +1,7 @@
 #include "platform/user/controls/list_box.h"
 
 #include "platform/user/controls/combo_box.h"
+#include "platform/user/controls/control_messages.h"
 #include "platform/user/controls/control_paint.h"
 #include "platform/user/controls/control_registry.h"
 #include "platform/user/controls/control_text.h"
@@ -18,9 +19,6 @@ namespace platform {
 namespace {
 
 constexpr int kTextIndent = 2;
-constexpr int kWheelLines = 3;
-constexpr UINT_PTR kDragTimer = 0xFFF2;
-constexpr UINT kDragRepeatMs = 100;
 
 // What ListMessage answers for a number in the LB_ range that it does not know.
 constexpr LRESULT kNotAListMessage = -3;
@@ -282,10 +280,6 @@ void Char(ListBox& l, unsigned char ch) {
 
 // ---- Mouse ----------------------------------------------------------------------------------
 
-POINT PointOf(LPARAM lParam) {
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-
 bool InClient(const ListBox& l, POINT p) {
     RECT c = Client(l);
     return p.x >= c.left && p.x < c.right && p.y >= c.top && p.y < c.bottom;
@@ -489,11 +483,6 @@ void Measure(ListBox& l) {
     bool tabStops = (l.Style() & LBS_USETABSTOPS) && !l.tabUnits.empty();
     l.tabs.Set(tabStops ? l.tabUnits.data() : nullptr, static_cast<int>(l.tabUnits.size()),
                l.font.AverageWidth());
-}
-
-const char* TextParam(LPARAM lParam) {
-    const char* s = reinterpret_cast<const char*>(lParam);
-    return s && !IS_INTRESOURCE(s) ? s : "";
 }
 
 // Keeps the selection indexes on their items when an item comes before or after them.
@@ -787,7 +776,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         VerticalScroll(l, LOWORD(wParam));
         return 0;
     case WM_MOUSEWHEEL: {
-        int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
+        int notches = WheelNotches(wParam);
         SetTop(l, l.top - notches * kWheelLines);
         return 0;
     }

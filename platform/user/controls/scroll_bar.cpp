@@ -1,5 +1,6 @@
 #include "platform/user/controls/scroll_bar.h"
 
+#include "platform/user/controls/control_messages.h"
 #include "platform/user/controls/control_registry.h"
 #include "platform/user/controls/scroll_tracking.h"
 #include "platform/user/controls/window_scroll_bars.h"
@@ -7,8 +8,6 @@
 
 namespace platform {
 namespace {
-
-constexpr int kWheelLines = 3;
 
 struct ScrollBarControl {
     bool alive = true;
@@ -99,7 +98,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     case WM_MOUSEWHEEL: {
-        int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
+        int notches = WheelNotches(wParam);
         if (notches != 0)
             Act(hwnd, notches > 0 ? SB_LINEUP : SB_LINEDOWN,
                 kWheelLines * (notches > 0 ? notches : -notches));

@@ -1,5 +1,6 @@
 #include "platform/user/controls/scroll_tracking.h"
 
+#include "platform/user/controls/control_messages.h"
 #include "platform/user/controls/window_scroll_bars.h"
 
 namespace platform {
@@ -37,10 +38,6 @@ int CodeOf(ScrollPart part) {
     default:
         return -1;
     }
-}
-
-POINT PointOf(LPARAM lParam) {
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
 // The part under a client point, with the thumb where the owner last put it.
