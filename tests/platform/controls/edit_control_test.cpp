@@ -448,6 +448,19 @@ TEST_F(Edit, SetSelClampsDeselectsAndAnswersNonZero) {
     EXPECT_EQ(SendMessageA(edit, EM_GETSEL, 0, 0), MAKELRESULT(3, 6));
 }
 
+TEST_F(Edit, TheIBeamShowsOverTheTextAndTheArrowOverTheScrollBar) {
+    HWND edit = Multi("text");
+    RECT c;
+    GetClientRect(edit, &c);
+    POINT text = Screen(edit, 20, 20), bar = Screen(edit, c.right + 8, 40);
+    pt::MoveMouse(text.x, text.y);
+    Pump();
+    EXPECT_EQ(pt::CurrentCursorId(), 32513); // IDC_IBEAM
+    pt::MoveMouse(bar.x, bar.y);
+    Pump();
+    EXPECT_EQ(pt::CurrentCursorId(), 32512); // IDC_ARROW
+}
+
 TEST_F(Edit, FocusNotifications) {
     HWND edit = Single();
     HWND other = Single();
