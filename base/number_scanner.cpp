@@ -21,3 +21,15 @@ bool NumberScanner::Decimal(float* value) {
     if (value) *value = static_cast<float>(read);
     return true;
 }
+
+int NumberScanner::Integers(long long* values, int max) {
+    int count = 0;
+    while (count < max && Integer(&values[count])) ++count;
+    return count;
+}
+
+int NumberScanner::Decimals(float* values, int max) {
+    int count = 0;
+    while (count < max && Decimal(&values[count])) ++count;
+    return count;
+}

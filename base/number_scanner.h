@@ -10,6 +10,9 @@ public:
     bool Integer(long long* value);
     // false also for a value that no finite float holds (an overflow, "nan", "inf").
     bool Decimal(float* value);
+    // Up to max numbers in a row, from the next on; the count read.
+    int Integers(long long* values, int max);
+    int Decimals(float* values, int max);
     // The text not read yet.
     const char* Rest() const { return text_; }
 

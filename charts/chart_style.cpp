@@ -40,24 +40,9 @@ void SetFont(FontSpec* font, const char* face, float size, std::int16_t style) {
     font->fill2Color = GetPaletteColor(0);
 }
 
-// Up to max integers (decimals) of a key line, from the first on; the count read.
-int ScanIntegers(const char* text, long long* values, int max) {
-    NumberScanner scanner(text);
-    int count = 0;
-    while (count < max && scanner.Integer(&values[count])) ++count;
-    return count;
-}
-
-int ScanFloats(const char* text, float* values, int max) {
-    NumberScanner scanner(text);
-    int count = 0;
-    while (count < max && scanner.Decimal(&values[count])) ++count;
-    return count;
-}
-
 void ScanShorts(const char* text, std::int16_t* fields, int max) {
     long long values[kChartSeries];
-    const int count = ScanIntegers(text, values, max);
+    const int count = NumberScanner(text).Integers(values, max);
     for (int i = 0; i < count; ++i) fields[i] = static_cast<std::int16_t>(values[i]);
 }
 
@@ -128,13 +113,13 @@ void ParseChartStyleLine(ChartStyle* style, const char* line, std::int16_t* font
         std::int16_t* fields[6] = {&style->axis1Decimals,   &style->axis0Decimals,
                                    &style->barWidthPercent, &style->depthPercent,
                                    &style->lineWidth,       &style->shapeRender};
-        const int count = ScanIntegers(line + 5, v, 7);
+        const int count = NumberScanner(line + 5).Integers(v, 7);
         for (int i = 0; i < count && i < 6; ++i) *fields[i] = static_cast<std::int16_t>(v[i]);
         if (count == 7) style->axisColor = static_cast<CmykColor>(v[6]);
     } else if (StartsWith(line, "Row=")) {
         std::int16_t* fields[2] = {&style->firstRow, &style->lastRow};
         long long v[2];
-        const int count = ScanIntegers(line + 4, v, 2);
+        const int count = NumberScanner(line + 4).Integers(v, 2);
         for (int i = 0; i < count; ++i) *fields[i] = static_cast<std::int16_t>(v[i]);
     } else if (StartsWith(line, "Y1=") || StartsWith(line, "Y2=")) {
         float* fields[3] = {&style->axis0Min, &style->axis0Max, &style->axis0Step};
@@ -144,7 +129,7 @@ void ParseChartStyleLine(ChartStyle* style, const char* line, std::int16_t* font
             fields[2] = &style->axis1Step;
         }
         float v[3];
-        const int count = ScanFloats(line + 3, v, 3);
+        const int count = NumberScanner(line + 3).Decimals(v, 3);
         for (int i = 0; i < count; ++i) *fields[i] = v[i];
     } else if (StartsWith(line, "Vars=")) {
         ScanShorts(line + 5, style->seriesType, kChartSeries);
@@ -152,7 +137,7 @@ void ParseChartStyleLine(ChartStyle* style, const char* line, std::int16_t* font
         ScanShorts(line + 5, style->seriesAxis, kChartSeries);
     } else if (StartsWith(line, "Color=")) {
         long long v[kChartSeries];
-        const int count = ScanIntegers(line + 6, v, kChartSeries);
+        const int count = NumberScanner(line + 6).Integers(v, kChartSeries);
         for (int i = 0; i < count; ++i) style->seriesColor[i] = static_cast<CmykColor>(v[i]);
     } else if (StartsWith(line, "Linestyle=")) {
         ScanShorts(line + 10, style->seriesLineStyle, kChartSeries);

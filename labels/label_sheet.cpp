@@ -24,21 +24,6 @@ bool HasKey(const char* line, const char* key) {
     return strncasecmp(line, key, std::strlen(key)) == 0;
 }
 
-// Up to max integers (decimals) of a key line, from the first on; the count read.
-int ScanIntegers(const char* text, long long* values, int max) {
-    NumberScanner scanner(text);
-    int count = 0;
-    while (count < max && scanner.Integer(&values[count])) ++count;
-    return count;
-}
-
-int ScanFloats(const char* text, float* values, int max) {
-    NumberScanner scanner(text);
-    int count = 0;
-    while (count < max && scanner.Decimal(&values[count])) ++count;
-    return count;
-}
-
 // One artwork word: up to the next blank, or between double quotes when it starts with one.
 const char* ScanWord(const char* text, char* out, std::size_t size) {
     out[0] = '\0';
@@ -65,25 +50,22 @@ std::string ArtworkWord(const char* text) {
 void ApplyLine(LabelSheet* s, const char* line, int* artworkSlot) {
     if (HasKey(line, "LabelType=")) {
         long long v;
-        if (ScanIntegers(line + 10, &v, 1) == 1) s->labelType = static_cast<std::int16_t>(v);
+        if (NumberScanner(line + 10).Integer(&v)) s->labelType = static_cast<std::int16_t>(v);
     } else if (HasKey(line, "LSY1=") || HasKey(line, "LSY2=")) {
-        float* fields[8] = {&s->pageWidth, &s->pageHeight, &s->leftMargin, &s->topMargin};
-        int max = 4;
-        if (line[3] == '2') {
-            float* second[8] = {&s->labelWidth, &s->labelHeight, &s->hGap,       &s->vGap,
-                                &s->innerLeft,  &s->innerTop,    &s->innerRight, &s->innerBottom};
-            std::memcpy(fields, second, sizeof second);
-            max = 8;
-        }
+        float* page[4] = {&s->pageWidth, &s->pageHeight, &s->leftMargin, &s->topMargin};
+        float* label[8] = {&s->labelWidth, &s->labelHeight, &s->hGap,       &s->vGap,
+                           &s->innerLeft,  &s->innerTop,    &s->innerRight, &s->innerBottom};
+        const bool second = line[3] == '2';
+        float* const* fields = second ? label : page;
         float v[8];
-        const int count = ScanFloats(line + 5, v, max);
+        const int count = NumberScanner(line + 5).Decimals(v, second ? 8 : 4);
         for (int i = 0; i < count; ++i) *fields[i] = v[i];
     } else if (HasKey(line, "LSY3=")) {
         std::int16_t* fields[7] = {
             &s->across,          &s->down,      &s->artworkMode, &s->outlineOnly,
             &s->keepProportions, &s->textLines, &s->textBelow};
         long long v[8];
-        const int count = ScanIntegers(line + 5, v, 8);
+        const int count = NumberScanner(line + 5).Integers(v, 8);
         for (int i = 0; i < count && i < 7; ++i) *fields[i] = static_cast<std::int16_t>(v[i]);
         // The display unit indexes the five unit names: another value is not taken.
         if (count == 8 && v[7] >= 0 && v[7] <= 4)
@@ -92,7 +74,7 @@ void ApplyLine(LabelSheet* s, const char* line, int* artworkSlot) {
         NumberScanner scanner(line + 5);
         if (!scanner.Integer(nullptr)) return; // a value no longer used
         float v[2];
-        const int count = ScanFloats(scanner.Rest(), v, 2);
+        const int count = scanner.Decimals(v, 2);
         if (count >= 1) s->captionTab = v[0];
         if (count >= 2) s->fontHeight = v[1];
     } else if (HasKey(line, "LSY5=")) {

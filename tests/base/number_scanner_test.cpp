@@ -39,4 +39,14 @@ TEST(NumberScanner, DecimalsMustFitAFloat) {
     EXPECT_FLOAT_EQ(f, 4.75f);
 }
 
+TEST(NumberScanner, ListsStopAtTheFirstValueThatIsNoNumber) {
+    long long n[4] = {};
+    EXPECT_EQ(NumberScanner("1 2 x 4").Integers(n, 4), 2);
+    EXPECT_EQ(n[1], 2);
+    EXPECT_EQ(NumberScanner("1 2 3 4 5").Integers(n, 4), 4);
+    float f[3] = {};
+    EXPECT_EQ(NumberScanner("0.5 inf 2").Decimals(f, 3), 1);
+    EXPECT_EQ(NumberScanner("").Decimals(f, 3), 0);
+}
+
 } // namespace
