@@ -1,11 +1,10 @@
 #include "movies/movie_model.h"
 
-#include "base/csv_fields.h"
 #include "base/strings.h"
 #include "engine/app_settings.h"
+#include "movies/script_line_fields.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +12,6 @@
 #include <strings.h>
 
 namespace {
-
-constexpr std::int16_t kLineFields = 40;
-constexpr std::int16_t kFieldBuffer = 260;
 
 bool HasKey(const char* line, const char* key) {
     return strncasecmp(line, key, 3) == 0;
@@ -25,43 +21,8 @@ void CopyField(char* out, std::size_t size, const char* text) {
     CopyString(out, text ? text : "", static_cast<std::int16_t>(size - 1));
 }
 
-// The comma fields of one script line; missing fields keep what the caller's record holds.
-class LineFields {
-public:
-    explicit LineFields(const char* line) : line_(line) {
-        count_ = SplitCsvFields(line, fields_, kLineFields);
-    }
-    bool Get(int n) {
-        return GetCsvField(line_, fields_, count_, static_cast<std::int16_t>(n), text_,
-                           kFieldBuffer) == 0;
-    }
-    void Integer(int n, std::int16_t* out, long low, long high) {
-        if (Get(n))
-            *out =
-                static_cast<std::int16_t>(std::clamp(std::strtol(text_, nullptr, 10), low, high));
-    }
-    void Word(int n, std::uint32_t* out) {
-        if (Get(n)) *out = static_cast<std::uint32_t>(std::strtoll(text_, nullptr, 10));
-    }
-    void Decimal(int n, float* out, float low, float high) {
-        if (!Get(n)) return;
-        const double value = std::strtod(text_, nullptr);
-        *out = std::isnan(value) ? low
-                                 : static_cast<float>(std::clamp(value, double{low}, double{high}));
-    }
-    void Text(int n, char* out, std::size_t size) {
-        if (Get(n)) CopyField(out, size, text_);
-    }
-
-private:
-    const char* line_;
-    CsvField fields_[kLineFields];
-    std::int16_t count_;
-    char text_[kFieldBuffer];
-};
-
 void ParseSceneLine(Scene* scene, const char* line) {
-    LineFields f(line);
+    ScriptLineFields f(line);
     f.Integer(1, &scene->frames, 1, kMaxFrames);
     f.Text(2, scene->description, sizeof scene->description);
     f.Integer(3, &scene->backgroundKind, 0, 3);
@@ -72,7 +33,7 @@ void ParseSceneLine(Scene* scene, const char* line) {
 }
 
 void ParseCelLine(Cel* cel, const char* line) {
-    LineFields f(line);
+    ScriptLineFields f(line);
     f.Integer(1, &cel->frames, 0, kMaxFrames);
     f.Text(2, cel->description, sizeof cel->description);
     f.Integer(3, &cel->startFrame, 0, kMaxFrames);
@@ -87,7 +48,7 @@ void ParseCelLine(Cel* cel, const char* line) {
 }
 
 void ParsePathLine(Cel* cel, const char* line) {
-    LineFields f(line);
+    ScriptLineFields f(line);
     for (int i = 0; i < 4; ++i) {
         f.Decimal(1 + 2 * i, &cel->pathX[i], -200.0f, 100.0f);
         f.Decimal(2 + 2 * i, &cel->pathY[i], -200.0f, 100.0f);

@@ -3,39 +3,16 @@
 #include "base/csv_fields.h"
 #include "base/strings.h"
 #include "base/text_files.h"
+#include "movies/script_line_fields.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
 
 namespace {
 
-constexpr std::int16_t kLineFields = 40;
-constexpr std::int16_t kFieldBuffer = 260;
-
 void CopyField(char* out, std::size_t size, const char* text) {
     CopyString(out, text ? text : "", static_cast<std::int16_t>(size - 1));
-}
-
-// Field n of a split line as text (empty when missing) and as a number.
-struct Fields {
-    const char* line;
-    CsvField fields[kLineFields];
-    std::int16_t count;
-    char text[kFieldBuffer];
-    explicit Fields(const char* l) : line(l), count(SplitCsvFields(l, fields, kLineFields)) {}
-    const char* Text(int n) {
-        GetCsvField(line, fields, count, static_cast<std::int16_t>(n), text, kFieldBuffer);
-        return text;
-    }
-    long long Number(int n) { return std::strtoll(Text(n), nullptr, 10); }
-};
-
-std::int16_t Clamp(long long value, int low, int high) {
-    return static_cast<std::int16_t>(std::clamp<long long>(value, low, high));
 }
 
 struct LineBuilder {
@@ -86,15 +63,21 @@ std::int16_t ReadMovieScript(MovieState* state, const char* folder, const char* 
 
 void ParseMovieScriptLine(MovieState* state, const char* line) {
     if (!state || !line) return;
+    // A field the line does not have reads as empty: 0, clamped, or the empty text.
     if (strncasecmp(line, "MG1", 3) == 0) {
-        Fields f(line);
-        state->framesPerSecond = Clamp(f.Number(1), 1, 100);
-        state->continuous = Clamp(f.Number(2), 0, 1);
+        ScriptLineFields f(line);
+        state->framesPerSecond = 1;
+        state->continuous = 0;
+        f.Integer(1, &state->framesPerSecond, 1, 100);
+        f.Integer(2, &state->continuous, 0, 1);
     } else if (strncasecmp(line, "MG2", 3) == 0) {
-        Fields f(line);
-        state->backgroundKind = Clamp(f.Number(1), 0, 3);
-        state->backgroundColour = static_cast<CmykColor>(f.Number(2));
-        CopyField(state->backgroundDrawing, sizeof state->backgroundDrawing, f.Text(3));
+        ScriptLineFields f(line);
+        state->backgroundKind = 0;
+        state->backgroundColour = 0;
+        state->backgroundDrawing[0] = '\0';
+        f.Integer(1, &state->backgroundKind, 0, 3);
+        f.Word(2, &state->backgroundColour);
+        f.Text(3, state->backgroundDrawing, sizeof state->backgroundDrawing);
     } else if (strncasecmp(line, "SCN", 3) == 0 || strncasecmp(line, "CEL", 3) == 0 ||
                strncasecmp(line, "PTH", 3) == 0) {
         TextLine* added = InsertLine(&state->script, nullptr, line, 0, 1);
