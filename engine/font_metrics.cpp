@@ -10,6 +10,21 @@ float PointFactor(const DrawingContext* context, const LoadedFont* font) {
     return static_cast<float>(dpi) * font->spec.size * 0.013888889f;
 }
 
+// The style factors of the font's spec on an advance.
+float StyleFactor(const LoadedFont* font) {
+    float factor = 1.0f;
+    const int style = font->spec.style;
+    if (font->spec.kind == FontKindQof) {
+        if (style & FontStyleBold) factor *= 1.25f;
+        if (style & FontStyleLight) factor *= 0.8f;
+    }
+    if (style & FontStyleCondensed)
+        factor *= 0.85f;
+    else if (style & FontStyleExpanded)
+        factor *= 1.2f;
+    return factor;
+}
+
 } // namespace
 
 float GetFontScaleX(const DrawingContext* context, const LoadedFont* font) {
@@ -41,23 +56,9 @@ void GetFontAscentDescent(const DrawingContext* context, const LoadedFont* font,
     if (descent) *descent = d;
 }
 
-float GetAdvanceStyleFactor(const LoadedFont* font) {
-    float factor = 1.0f;
-    const int style = font->spec.style;
-    if (font->spec.kind == FontKindQof) {
-        if (style & FontStyleBold) factor *= 1.25f;
-        if (style & FontStyleLight) factor *= 0.8f;
-    }
-    if (style & FontStyleCondensed)
-        factor *= 0.85f;
-    else if (style & FontStyleExpanded)
-        factor *= 1.2f;
-    return factor;
-}
-
 float GetCharAdvance(const DrawingContext* context, const LoadedFont* font, std::int16_t code) {
     if (!font) return 0.0f;
-    return static_cast<float>(font->advance[code & 0xFF]) * GetAdvanceStyleFactor(font) *
+    return static_cast<float>(font->advance[code & 0xFF]) * StyleFactor(font) *
            GetFontScaleX(context, font);
 }
 

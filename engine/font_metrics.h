@@ -19,7 +19,5 @@ void GetFontAscentDescent(const DrawingContext* context, const LoadedFont* font,
                           float* descent);
 // The advance of a character code (its low eight bits) with the style factors, in device units.
 float GetCharAdvance(const DrawingContext* context, const LoadedFont* font, std::int16_t code);
-// The style factors of the font's spec on an advance.
-float GetAdvanceStyleFactor(const LoadedFont* font);
 // The sum of the advances of the text's bytes; 0 for a null font or text.
 float GetStringWidth(const DrawingContext* context, const LoadedFont* font, const char* text);
