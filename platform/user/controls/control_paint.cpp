@@ -120,12 +120,6 @@ void FillShaft(HDC dc, const RECT& r, bool pressed) {
     BitBlt(dc, r.left, r.top, w, h, p.dc, (r.left + r.top) & 1, 0, SRCCOPY);
 }
 
-void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 HBRUSH ControlColour(HWND control, UINT message, HDC dc) {
     HWND parent = GetParent(control);
     bool field = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;

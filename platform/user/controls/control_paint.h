@@ -20,7 +20,6 @@ void DrawArrow(HDC dc, const RECT& r, ArrowDirection direction, bool enabled, in
 // The scroll-bar shaft: white and face grey in a checkerboard fixed to the window's pixels;
 // pressed, black and dark grey.
 void FillShaft(HDC dc, const RECT& r, bool pressed);
-void FillSolid(HDC dc, const RECT& r, COLORREF colour);
 
 // Sends WM_CTLCOLOR* to the control's parent (for a drop-down list, the combo box's parent) and
 // returns the brush to paint with; the parent may set the DC's text and background colours.

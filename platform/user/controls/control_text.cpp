@@ -15,7 +15,6 @@ void ControlFont::Load(HFONT font) {
     TEXTMETRICA tm{};
     if (GetTextMetricsA(dc, &tm)) {
         height_ = std::max<int>(1, tm.tmHeight);
-        ascent_ = tm.tmAscent;
         averageWidth_ = std::max<int>(1, tm.tmAveCharWidth);
     }
     int widths[256] = {};

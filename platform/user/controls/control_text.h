@@ -20,14 +20,12 @@ public:
     HFONT Requested() const { return requested_; } // what WM_GETFONT answers
     HFONT Handle() const;                          // what is selected for drawing
     int Height() const { return height_; }
-    int Ascent() const { return ascent_; }
     int AverageWidth() const { return averageWidth_; }
     int Advance(unsigned char c) const { return advances_[c]; }
 
 private:
     HFONT requested_ = nullptr;
     int height_ = 16;
-    int ascent_ = 13;
     int averageWidth_ = 7;
     std::array<int, 256> advances_{};
 };
