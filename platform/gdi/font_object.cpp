@@ -19,11 +19,6 @@ LOGFONTA StockLogical(LONG height, LONG weight, BYTE pitchAndFamily, const char*
     return lf;
 }
 
-// The stock fonts register themselves as soon as the text unit is linked in.
-struct StockFontRegistration {
-    StockFontRegistration() { SetStockFontProvider(MakeStockFont); }
-} registration;
-
 } // namespace
 
 LogicalFont::LogicalFont(const LOGFONTA& lf) : lf_(lf) {

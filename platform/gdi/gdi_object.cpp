@@ -1,5 +1,6 @@
 #include "platform/gdi/gdi_object.h"
 
+#include "platform/gdi/font_object.h"
 #include "platform/gdi/pen_brush.h"
 
 #include <map>
@@ -19,7 +20,6 @@ HandleTable& Table() {
 }
 
 ObjectDeletedHook deletedHook = nullptr;
-StockFontProvider fontProvider = nullptr;
 
 std::uintptr_t Key(HGDIOBJ handle) {
     return reinterpret_cast<std::uintptr_t>(handle);
@@ -58,7 +58,7 @@ std::shared_ptr<GdiObject> MakeStock(int index) {
     case DEVICE_DEFAULT_FONT:
     case SYSTEM_FIXED_FONT:
     case DEFAULT_GUI_FONT:
-        return fontProvider ? fontProvider(index) : nullptr;
+        return MakeStockFont(index);
     default:
         return nullptr;
     }
@@ -102,17 +102,13 @@ void SetObjectDeletedHook(ObjectDeletedHook hook) {
     deletedHook = hook;
 }
 
-void SetStockFontProvider(StockFontProvider provider) {
-    fontProvider = provider;
-}
-
 std::shared_ptr<GdiObject> StockObject(int index) {
     static std::map<int, std::shared_ptr<GdiObject>>* stock =
         new std::map<int, std::shared_ptr<GdiObject>>;
     auto it = stock->find(index);
     if (it != stock->end()) return it->second;
     std::shared_ptr<GdiObject> object = MakeStock(index);
-    if (!object) return nullptr; // not kept: a font provider may be set later
+    if (!object) return nullptr;
     RegisterObject(object, true);
     stock->emplace(index, object);
     return object;

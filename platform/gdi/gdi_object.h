@@ -7,9 +7,9 @@
 // Handles are small non-zero numbers, never reused within a run; a stale handle makes a call
 // fail harmlessly. Stock objects live for the whole run and DeleteObject on them does nothing.
 //
-// Other units derive their own kinds: the text unit derives FontObject (HFONT) and provides the
-// stock fonts through SetStockFontProvider; the metafile unit may register its metafile handles
-// in the same table.
+// Other units derive their own kinds: the text unit derives FontObject (HFONT) and makes the
+// stock fonts (MakeStockFont, asked once per index); the metafile unit may register its
+// metafile handles in the same table.
 #pragma once
 
 #include "platform/include/win32_gdi.h"
@@ -80,11 +80,6 @@ template <class T> std::shared_ptr<T> LookupAs(HGDIOBJ handle, ObjectKind kind) 
 // Called whenever an object's handle is deleted (metafile recorders forget it then).
 using ObjectDeletedHook = void (*)(GdiObject& object);
 void SetObjectDeletedHook(ObjectDeletedHook hook);
-
-// Stock fonts (SYSTEM_FONT, ANSI_VAR_FONT, DEFAULT_GUI_FONT, ...) come from the text unit: the
-// provider is asked once per index and its answer kept for the run (null: no such font).
-using StockFontProvider = std::shared_ptr<FontObject> (*)(int stockIndex);
-void SetStockFontProvider(StockFontProvider provider);
 
 // The stock object of an index as an object (null for unknown indices).
 std::shared_ptr<GdiObject> StockObject(int index);

@@ -16,27 +16,13 @@
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
-#ifndef OEM_FIXED_FONT
 #define OEM_FIXED_FONT 10
-#endif
-#ifndef ANSI_FIXED_FONT
 #define ANSI_FIXED_FONT 11
-#endif
-#ifndef ANSI_VAR_FONT
 #define ANSI_VAR_FONT 12
-#endif
-#ifndef SYSTEM_FONT
 #define SYSTEM_FONT 13
-#endif
-#ifndef DEVICE_DEFAULT_FONT
 #define DEVICE_DEFAULT_FONT 14
-#endif
-#ifndef SYSTEM_FIXED_FONT
 #define SYSTEM_FIXED_FONT 16
-#endif
-#ifndef DEFAULT_GUI_FONT
 #define DEFAULT_GUI_FONT 17
-#endif
 
 // Object types (GetObjectType, GetCurrentObject).
 #define OBJ_PEN 1

@@ -67,29 +67,6 @@
 #define DEVICE_FONTTYPE 0x0002
 #define TRUETYPE_FONTTYPE 0x0004
 
-// Stock fonts (GetStockObject).
-#ifndef OEM_FIXED_FONT
-#define OEM_FIXED_FONT 10
-#endif
-#ifndef ANSI_FIXED_FONT
-#define ANSI_FIXED_FONT 11
-#endif
-#ifndef ANSI_VAR_FONT
-#define ANSI_VAR_FONT 12
-#endif
-#ifndef SYSTEM_FONT
-#define SYSTEM_FONT 13
-#endif
-#ifndef DEVICE_DEFAULT_FONT
-#define DEVICE_DEFAULT_FONT 14
-#endif
-#ifndef SYSTEM_FIXED_FONT
-#define SYSTEM_FIXED_FONT 16
-#endif
-#ifndef DEFAULT_GUI_FONT
-#define DEFAULT_GUI_FONT 17
-#endif
-
 // Text alignment (SetTextAlign).
 #define TA_NOUPDATECP 0
 #define TA_UPDATECP 1
