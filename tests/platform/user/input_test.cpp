@@ -201,6 +201,22 @@ TEST_F(Input, TranslatedCharacterGoesToTheKeysWindowEvenWhenTheFocusMoved) {
     EXPECT_EQ(got[1].wParam, 3u) << "Ctrl+C is character 3";
 }
 
+// Typed text comes back as typed, both cases of a letter included, when every key arrives at the
+// same instant of the frozen clock (the key messages of 'r' and of Shift+'R' are then equal).
+TEST_F(Input, TypedTextArrivesAsTypedInEveryCase) {
+    for (const char* text : {"c:\\print\\FoebRh", "AaA", "rR Rr", "Hello, World! {x_y}"}) {
+        SCOPED_TRACE(text);
+        SetFocus(canvas);
+        pt::TypeText(text);
+        std::string typed;
+        for (const Seen& s : Delivered({WM_CHAR})) {
+            EXPECT_EQ(s.hwnd, canvas);
+            typed += static_cast<char>(s.wParam);
+        }
+        EXPECT_EQ(typed, text);
+    }
+}
+
 TEST_F(Input, KeyStateFollowsRetrievalNotArrival) {
     pt::KeyDown(VK_CONTROL);
     EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "not yet retrieved";
