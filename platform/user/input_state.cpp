@@ -6,6 +6,7 @@
 #include "platform/user/message_queue.h"
 
 #include <array>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -18,6 +19,13 @@ struct InputState {
     bool haveRetrievedPointer = false;
     bool clipped = false;
     RECT clip{};
+    unsigned clipCalls = 0; // ClipCursor calls so far
+    struct Suspended {
+        bool clipped;
+        RECT clip;
+        unsigned clipCalls;
+    };
+    std::vector<Suspended> suspended; // one per running modal loop
     HWND capture = nullptr;
 };
 
@@ -110,6 +118,38 @@ POINT MoveDevicePointer(POINT screen) {
     return S().pointer;
 }
 
+namespace {
+
+// Holds the pointer in rect from now on (null: frees it).
+void ApplyCursorClip(const RECT* rect) {
+    InputState& s = S();
+    s.clipped = rect != nullptr;
+    if (rect == nullptr) {
+        CurrentBackend().ConfinePointer(nullptr);
+        return;
+    }
+    s.clip = *rect;
+    CurrentBackend().ConfinePointer(&s.clip);
+    POINT p = ClampToCursorClip(s.pointer);
+    if (p.x != s.pointer.x || p.y != s.pointer.y) SetCursorPos(p.x, p.y);
+}
+
+} // namespace
+
+void SuspendCursorClip() {
+    InputState& s = S();
+    s.suspended.push_back({s.clipped, s.clip, s.clipCalls});
+    if (s.clipped) ApplyCursorClip(nullptr);
+}
+
+void ResumeCursorClip() {
+    InputState& s = S();
+    if (s.suspended.empty()) return;
+    InputState::Suspended saved = s.suspended.back();
+    s.suspended.pop_back();
+    if (saved.clipped && saved.clipCalls == s.clipCalls) ApplyCursorClip(&saved.clip);
+}
+
 void NoteMouseRetrieved(POINT screen) {
     S().lastRetrievedPointer = screen;
     S().haveRetrievedPointer = true;
@@ -158,18 +198,9 @@ BOOL SetCursorPos(int x, int y) {
 }
 
 BOOL ClipCursor(const RECT* rect) {
-    InputState& s = S();
-    if (rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top) {
-        if (rect != nullptr) return FALSE;
-        s.clipped = false;
-        CurrentBackend().ConfinePointer(nullptr);
-        return TRUE;
-    }
-    s.clipped = true;
-    s.clip = *rect;
-    CurrentBackend().ConfinePointer(&s.clip);
-    POINT p = ClampToCursorClip(s.pointer);
-    if (p.x != s.pointer.x || p.y != s.pointer.y) SetCursorPos(p.x, p.y);
+    if (rect != nullptr && (rect->right <= rect->left || rect->bottom <= rect->top)) return FALSE;
+    ++S().clipCalls;
+    ApplyCursorClip(rect);
     return TRUE;
 }
 

@@ -22,6 +22,12 @@ POINT MoveDevicePointer(POINT screen);
 void NoteMouseRetrieved(POINT screen);
 POINT ClampToCursorClip(POINT screen);
 
+// A modal loop (dialog, message box, menu, move/size) lets go of the cursor clip while it runs:
+// the user needs the whole desktop for it. When the loop ends the clip comes back, unless the
+// program set or released a clip meanwhile (its own choice then stands). Calls nest.
+void SuspendCursorClip();
+void ResumeCursorClip();
+
 Window* CaptureWindow();
 // Called when a window goes away: releases the capture it holds.
 void ReleaseCaptureOf(Window* w);

@@ -1,5 +1,7 @@
 #include "platform/user/loop_observer.h"
 
+#include "platform/user/input_state.h"
+
 namespace platform {
 namespace {
 
@@ -35,9 +37,11 @@ ModalLoopScope::ModalLoopScope(ModalLoopKind kind, HWND window)
     : previousKind_(State().modal), previousWindow_(State().modalWindow) {
     State().modal = kind;
     State().modalWindow = window;
+    SuspendCursorClip();
 }
 
 ModalLoopScope::~ModalLoopScope() {
+    ResumeCursorClip();
     State().modal = previousKind_;
     State().modalWindow = previousWindow_;
 }

@@ -30,7 +30,8 @@ void SetLoopObserver(LoopObserver* observer);
 void NotifyPoll(PollCall call, HWND filter);
 void NotifyModalShown(ModalLoopKind kind, HWND window);
 
-// Marks a modal loop for the lifetime of the object.
+// Marks a modal loop for the lifetime of the object; the cursor clip lets go meanwhile
+// (SuspendCursorClip in platform/user/input_state.h).
 class ModalLoopScope {
 public:
     ModalLoopScope(ModalLoopKind kind, HWND window);

@@ -3,6 +3,8 @@
 
 #include "platform/kernel/clock.h"
 
+#include <functional>
+
 using namespace wmtest;
 namespace pt = platform::testing;
 
@@ -270,6 +272,128 @@ TEST_F(Input, ClipCursorHoldsThePointerInsideItsRectangle) {
     EXPECT_EQ(pt::Headless().ConfineCalls().back().right, 0) << "released";
     SetCursorPos(120, 130);
     EXPECT_EQ(pt::Headless().Warps().back().x, 120);
+}
+
+INT_PTR CALLBACK CancellableDialog(HWND h, UINT m, WPARAM w, LPARAM) {
+    if (m == WM_COMMAND && LOWORD(w) == IDCANCEL) EndDialog(h, IDCANCEL);
+    return m == WM_INITDIALOG;
+}
+
+// While a dialog, a message box, a menu or the move/size loop runs, the pointer is free: a clip
+// made for a gesture lets go and holds again once the loop is over.
+TEST_F(Input, ACursorClipLetsGoWhileAModalLoopRuns) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefDlgProcA;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.hInstance = TestInstance();
+    wc.lpszClassName = "XLibDialog";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 101, "&Open");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    SetMenu(main, bar);
+    // A floating bar whose top strip is its caption.
+    HWND floating = Top("bar", 0x86000000 | WS_VISIBLE, {100, 100, 196, 140}, main);
+    Handlers()[floating] = [](HWND h, UINT m, WPARAM, LPARAM l, LRESULT& r) {
+        if (m != WM_NCHITTEST) return false;
+        RECT wr;
+        GetWindowRect(h, &wr);
+        r = GET_Y_LPARAM(l) < wr.top + 10 ? HTCAPTION : HTCLIENT;
+        return true;
+    };
+    Pump();
+
+    using platform::ModalLoopKind;
+    struct Case {
+        const char* name;
+        ModalLoopKind kind;
+        std::function<void()> run;
+        std::function<void(HWND)> end; // ends the loop of this window
+    };
+    const Case cases[] = {
+        {"message box", ModalLoopKind::MessageBox,
+         [&] { MessageBoxA(main, "Stop?", "Tessalyne", MB_OK); },
+         [](HWND) { pt::PressKey(VK_RETURN); }},
+        {"dialog", ModalLoopKind::Dialog,
+         [&] {
+             DialogBoxParamA(TestInstance(), MAKEINTRESOURCEA(12001), main, CancellableDialog, 0);
+         },
+         [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }},
+        {"menu", ModalLoopKind::Menu,
+         [&] {
+             SetFocus(main);
+             pt::PressKey(VK_F10);
+             pt::PressKey(VK_DOWN);
+             Pump();
+         },
+         [](HWND) {
+             pt::PressKey(VK_ESCAPE);
+             pt::PressKey(VK_ESCAPE);
+         }},
+        {"move and size", ModalLoopKind::MoveSize,
+         [&] {
+             pt::MoveMouse(120, 104);
+             pt::PressButton(120, 104);
+             Pump();
+         },
+         [](HWND) { pt::ReleaseButton(600, 500); }},
+    };
+    const RECT clip{0, 0, 300, 300};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pt::MoveMouse(150, 150);
+        Pump();
+        ASSERT_TRUE(ClipCursor(&clip));
+        POINT inLoop{-1, -1};
+        bool acted = false;
+        pt::SetPollHook([&](const platform::PollInfo& info) {
+            if (acted || info.modal != c.kind) return;
+            acted = true;
+            pt::MoveMouse(600, 500);
+            pt::PumpUntilIdle();
+            GetCursorPos(&inLoop);
+            c.end(info.modalWindow);
+        });
+        c.run();
+        Pump();
+        pt::SetPollHook(nullptr);
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(inLoop.x, 600) << "free while the loop runs";
+        EXPECT_EQ(inLoop.y, 500);
+        RECT now;
+        GetClipCursor(&now);
+        EXPECT_EQ(now.right, clip.right) << "the clip holds again";
+        POINT after;
+        GetCursorPos(&after);
+        EXPECT_TRUE(after.x < 300 && after.y < 300) << "the pointer is back inside";
+        pt::MoveMouse(700, 20);
+        Pump();
+        GetCursorPos(&after);
+        EXPECT_EQ(after.x, 299);
+        ClipCursor(nullptr);
+    }
+}
+
+// A clip the program sets or releases during the loop stands after it.
+TEST_F(Input, AClipChangedInsideAModalLoopStands) {
+    const RECT gesture{0, 0, 300, 300}, inner{10, 10, 50, 50};
+    for (bool release : {true, false}) {
+        SCOPED_TRACE(release ? "released" : "set anew");
+        ASSERT_TRUE(ClipCursor(&gesture));
+        pt::SetPollHook([&](const platform::PollInfo& info) {
+            if (info.modal != platform::ModalLoopKind::MessageBox) return;
+            ClipCursor(release ? nullptr : &inner);
+            pt::PressKey(VK_RETURN);
+            pt::SetPollHook(nullptr);
+        });
+        MessageBoxA(main, "Stop?", "Tessalyne", MB_OK);
+        Pump();
+        RECT now;
+        GetClipCursor(&now);
+        EXPECT_EQ(now.right, release ? GetSystemMetrics(SM_CXSCREEN) : inner.right);
+        ClipCursor(nullptr);
+    }
 }
 
 } // namespace
