@@ -110,6 +110,7 @@ void SetDefaultSettings(AppSettings* s) {
     JoinPathCopy(s->programFolder, "FONTS", s->fontsFolder);
     s->zoomIndex = 6;
     s->zoom = 1.0f;
+    s->currentTool = 26;
     BuildTables(s);
 }
 

@@ -124,6 +124,9 @@ struct AppSettings {
     std::int32_t guideY[kGuides];
     std::int16_t guideCountX;
     std::int16_t guideCountY;
+    // The editor's current tool (a command id: 26 Select, 40 and 41 zoom, 90-102 the drawing
+    // tools, 34 Trace), set by the main window's command dispatch.
+    std::int16_t currentTool;
 };
 
 AppSettings* GetSettings();
