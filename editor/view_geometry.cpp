@@ -22,11 +22,6 @@ const float kZoomFactors[kZoomSteps] = {0.125f, 0.176777f, 0.25f, 0.353554f, 0.5
 
 namespace {
 
-// The scroll bars' own messages (SetScrollPos and friends send them for SB_CTL).
-constexpr UINT kBarSetPos = 0x00E0;
-constexpr UINT kBarGetPos = 0x00E1;
-constexpr UINT kBarSetRange = 0x00E2;
-
 constexpr COLORREF kPageTint = 0xC0FFFF;
 constexpr COLORREF kRulerFace = 0xC0C0C0;
 constexpr int kHorizontalScrollBits = 0xCC10;
@@ -157,10 +152,10 @@ void RecomputeScrollBars() {
     s->scrollPosX = Clamp16(RoundToLong(10.0f * (s->scrollX + CanvasW() / (2.0f * d) - hz / 2.0f)) +
                             s->scrollMaxX / 2);
     if (s->options & OptionScrollBars) {
-        SendMessageA(s->horizontalScrollBar, kBarSetRange, 0, s->scrollMaxX);
-        SendMessageA(s->verticalScrollBar, kBarSetRange, 0, s->scrollMaxY);
-        SendMessageA(s->horizontalScrollBar, kBarSetPos, static_cast<WPARAM>(s->scrollPosX), TRUE);
-        SendMessageA(s->verticalScrollBar, kBarSetPos, static_cast<WPARAM>(s->scrollPosY), TRUE);
+        SetScrollRange(s->horizontalScrollBar, SB_CTL, 0, s->scrollMaxX, FALSE);
+        SetScrollRange(s->verticalScrollBar, SB_CTL, 0, s->scrollMaxY, FALSE);
+        SetScrollPos(s->horizontalScrollBar, SB_CTL, s->scrollPosX, TRUE);
+        SetScrollPos(s->verticalScrollBar, SB_CTL, s->scrollPosY, TRUE);
     }
     ResetDocumentContext();
     RequestRedraw(kRedrawCanvas);
@@ -480,8 +475,7 @@ int ScrollView(int code, int position) {
     if (code & kScrollQueryMaxY) return s->scrollMaxY;
     const bool horizontal = (code & kHorizontalScrollBits) != 0;
     if (code & kScrollSync) {
-        SyncFromBar(horizontal,
-                    static_cast<int>(SendMessageA(ScrollBarOf(horizontal), kBarGetPos, 0, 0)));
+        SyncFromBar(horizontal, GetScrollPos(ScrollBarOf(horizontal), SB_CTL));
         return 0;
     }
     if ((code & kScrollThumb) && (code & (kScrollHorizontalThumb | kScrollVerticalThumb))) {
@@ -500,8 +494,8 @@ int ScrollView(int code, int position) {
     if (s->scrollPosY != oldY) DrawVerticalRuler();
     if (s->scrollPosX != oldX) DrawHorizontalRuler();
     if (s->options & OptionScrollBars)
-        SendMessageA(ScrollBarOf(horizontal), kBarSetPos,
-                     static_cast<WPARAM>(horizontal ? s->scrollPosX : s->scrollPosY), TRUE);
+        SetScrollPos(ScrollBarOf(horizontal), SB_CTL, horizontal ? s->scrollPosX : s->scrollPosY,
+                     TRUE);
     ResetDocumentContext();
     ReturnToFrameModeAndReselect();
     RequestRedraw(kRedrawCanvas);
