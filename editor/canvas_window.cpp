@@ -61,8 +61,8 @@ LRESULT XDrawingWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     }
     case WM_RBUTTONDOWN: {
-        const int command = QuerySelectionKey(kSelectionKind) != 0 ? kCommandEdit
-                                                                   : kCommandSelectTool;
+        const int command =
+            QuerySelectionKey(kSelectionKind) != 0 ? kCommandEdit : kCommandSelectTool;
         SendMessageA(MainWindowOf(this), WM_COMMAND, static_cast<WPARAM>(command), 0);
         return 0;
     }

@@ -125,8 +125,8 @@ int SelectionCursor(int x, int y) {
 void LoadCursors(HINSTANCE instance) {
     CursorTable& table = Cursors();
     if (table.loaded) return;
-    static const int kOwnIds[kOwnCursors] = {90,  91,  92,  93,  94,  95,  96,  97,  98,  99,
-                                             100, 101, 102, 40,  26,  400, 401, 402, 403, 404};
+    static const int kOwnIds[kOwnCursors] = {90,  91,  92,  93, 94, 95,  96,  97,  98,  99,
+                                             100, 101, 102, 40, 26, 400, 401, 402, 403, 404};
     for (int i = 0; i < kOwnCursors; ++i)
         table.handles[i] = LoadCursorA(instance, MAKEINTRESOURCEA(kOwnIds[i]));
     table.handles[20] = LoadCursorA(nullptr, IDC_ARROW);

@@ -37,7 +37,8 @@ int RunRectangleTool(DrawingContext* context, int* px, int* py, int tool) {
     const bool dotted = tool == ToolChart || tool == ToolFrame;
     SetRubberBandAttributes(dotted);
     int x1, y1, x2, y2;
-    const int event = TrackRectangle(context, px, py, &x1, &y1, &x2, &y2, tool == ToolSquare ? 'e' : 'd');
+    const int event =
+        TrackRectangle(context, px, py, &x1, &y1, &x2, &y2, tool == ToolSquare ? 'e' : 'd');
     if (Cancelled(event)) return kGestureCancelled;
     const int least = tool == ToolChart ? 79 : 3;
     if (x2 - x1 <= least && y2 - y1 <= least) return kGestureNothing;
@@ -49,7 +50,8 @@ int RunRectangleTool(DrawingContext* context, int* px, int* py, int tool) {
 int RunEllipseTool(DrawingContext* context, int* px, int* py, int tool) {
     SetRubberBandAttributes(false);
     int cx, cy, rx, ry;
-    const int event = TrackEllipse(context, px, py, &cx, &cy, &rx, &ry, tool == ToolCircle ? '[' : 'e');
+    const int event =
+        TrackEllipse(context, px, py, &cx, &cy, &rx, &ry, tool == ToolCircle ? '[' : 'e');
     if (Cancelled(event)) return kGestureCancelled;
     if (rx <= 3 && ry <= 3) return kGestureNothing;
     const POINT points[2] = {{cx, cy}, {rx, ry}};

@@ -50,10 +50,10 @@ enum PolyObjectShape : std::int16_t {
 inline constexpr int kToolPoints = 4096;
 
 // Gesture results.
-inline constexpr int kGestureDone = 0;        // object created and previewed
-inline constexpr int kGestureNothing = -1;    // outside the canvas, too small or nothing done
-inline constexpr int kGestureCancelled = -2;  // cancelled or nothing traced
-inline constexpr int kGestureNoPreview = -3;  // object created without preview; canvas repainted
+inline constexpr int kGestureDone = 0;       // object created and previewed
+inline constexpr int kGestureNothing = -1;   // outside the canvas, too small or nothing done
+inline constexpr int kGestureCancelled = -2; // cancelled or nothing traced
+inline constexpr int kGestureNoPreview = -3; // object created without preview; canvas repainted
 
 // Runs the gesture of tool for a press on the canvas.
 int RunToolGesture(int tool, PolyObjectParams* params);

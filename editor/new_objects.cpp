@@ -23,8 +23,8 @@
 
 namespace {
 
-const char* const kSampleChartData[] = {"Title=Title", "SubTitle=Sub Title", "FootNote=FootNote",
-                                        ",Col A,Col B", "Row 1,3,4",         "Row 2,5,6",
+const char* const kSampleChartData[] = {"Title=Title",  "SubTitle=Sub Title", "FootNote=FootNote",
+                                        ",Col A,Col B", "Row 1,3,4",          "Row 2,5,6",
                                         "Row 3,7,8"};
 
 bool IsRound(int kind) {
@@ -77,7 +77,8 @@ void ConvertPerInch(int kind, std::vector<POINT>& p, int unitsPerInch, int mirro
     for (size_t i = 0; i < p.size(); ++i) {
         if (IsRound(kind) && i == 2) continue; // the Pie's angles
         const bool size = IsRound(kind) && i == 1;
-        const float y = (mirrorY && !size) ? -static_cast<float>(p[i].y) : static_cast<float>(p[i].y);
+        const float y =
+            (mirrorY && !size) ? -static_cast<float>(p[i].y) : static_cast<float>(p[i].y);
         p[i].x = RoundToLong(static_cast<float>(p[i].x) * f);
         p[i].y = RoundToLong(y * f);
     }
@@ -100,7 +101,8 @@ Bounds BoundsOf(const std::vector<POINT>& p, size_t first, size_t count) {
 
 // The corners (0,h), (w,h), (0,0), (w,0) of a canvas box, as the control polygon takes them.
 void DrawBoxPolygon(DrawingContext* context, const Bounds& b) {
-    const POINT corners[4] = {{b.minX, b.minY}, {b.maxX, b.minY}, {b.minX, b.maxY}, {b.maxX, b.maxY}};
+    const POINT corners[4] = {
+        {b.minX, b.minY}, {b.maxX, b.minY}, {b.minX, b.maxY}, {b.maxX, b.maxY}};
     DrawControlPolygon(context, corners);
 }
 
@@ -355,11 +357,11 @@ int AppendNewObject(int kind, const POINT* points, int count, const char* text,
         const Bounds r = BoundsOf(p, 0, used);
         out.Frame(r.maxX - r.minX, r.maxY - r.minY, FramePath);
         if (onCanvas)
-            out.Points(QekBoundingBox, {double(r.minX), double(r.maxY), double(r.maxX),
-                                        double(r.minY)});
+            out.Points(QekBoundingBox,
+                       {double(r.minX), double(r.maxY), double(r.maxX), double(r.minY)});
         else
-            out.Points(QekBoundingBox, {double(r.minX), double(r.minY), double(r.maxX),
-                                        double(r.maxY)});
+            out.Points(QekBoundingBox,
+                       {double(r.minX), double(r.minY), double(r.maxX), double(r.maxY)});
         out.Plain(QekSaveState);
         break;
     }
@@ -380,13 +382,12 @@ int AppendNewObject(int kind, const POINT* points, int count, const char* text,
     }
 
     if (HasAttributes(kind)) {
-        out.Plain(QekGxSet,
-                  {double(attr.renderType), double(attr.penColor), double(attr.fillColor),
-                   double(attr.fill2Color), double(attr.lineStyle), double(attr.lineWidth),
-                   double(attr.bezier), double(attr.fillMode), double(attr.gradientType),
-                   double(attr.gradientSteps), double(attr.gradientXOffset),
-                   double(attr.gradientYOffset), double(attr.gradientAngle),
-                   double(attr.gradientParameter)});
+        out.Plain(QekGxSet, {double(attr.renderType), double(attr.penColor), double(attr.fillColor),
+                             double(attr.fill2Color), double(attr.lineStyle),
+                             double(attr.lineWidth), double(attr.bezier), double(attr.fillMode),
+                             double(attr.gradientType), double(attr.gradientSteps),
+                             double(attr.gradientXOffset), double(attr.gradientYOffset),
+                             double(attr.gradientAngle), double(attr.gradientParameter)});
     }
 
     switch (kind) {
@@ -402,8 +403,8 @@ int AppendNewObject(int kind, const POINT* points, int count, const char* text,
         out.Points(QekCirc, {X(p[0]), Y(p[0]), X(p[1]), Y(p[1])});
         break;
     case NewCurve:
-        out.Points(QekCurve, {X(p[0]), Y(p[0]), X(p[1]), Y(p[1]), X(p[2]), Y(p[2]), X(p[3]),
-                              Y(p[3])});
+        out.Points(QekCurve,
+                   {X(p[0]), Y(p[0]), X(p[1]), Y(p[1]), X(p[2]), Y(p[2]), X(p[3]), Y(p[3])});
         break;
     case NewFrame: {
         const Size size = out.Frame(p[1].x - p[0].x, p[1].y - p[0].y, FrameFrame);
@@ -420,8 +421,7 @@ int AppendNewObject(int kind, const POINT* points, int count, const char* text,
         out.Points(QekMoveTo, {X(p[0]), Y(p[0])});
         for (size_t i = 0; i + 3 < used; i += 3) {
             const POINT &n0 = p[i], &c1 = p[i + 1], &c2 = p[i + 2], &n1 = p[i + 3];
-            const bool straight =
-                c1.x == n0.x && c1.y == n0.y && c2.x == n1.x && c2.y == n1.y;
+            const bool straight = c1.x == n0.x && c1.y == n0.y && c2.x == n1.x && c2.y == n1.y;
             if (straight)
                 out.Points(QekLineTo, {0.0, 0.0, X(n1), Y(n1)});
             else

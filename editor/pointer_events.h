@@ -8,8 +8,8 @@
 #include "platform/win32.h"
 
 // Wait flags.
-inline constexpr int kWaitCrosshair = 0x1; // key mode: the crosshair follows the pointer
-inline constexpr int kWaitDrag = 0x10;     // 1 while moving with the button held, 0 at release
+inline constexpr int kWaitCrosshair = 0x1;    // key mode: the crosshair follows the pointer
+inline constexpr int kWaitDrag = 0x10;        // 1 while moving with the button held, 0 at release
 inline constexpr int kWaitMoveOrClick = 0x20; // 0 for a movement, 1 for a click
 inline constexpr int kWaitNoBlock = 0x40;     // 0 at once on an empty queue
 inline constexpr int kWaitPointerModes = 0x70;

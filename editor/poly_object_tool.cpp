@@ -34,7 +34,8 @@ int Step(int i, int m) {
 
 std::vector<Node> OutlineNodes(POINT centre, POINT drag, const PolyObjectParams& params) {
     const int m = PolyObjectPointCount(params);
-    const float r = static_cast<float>(std::max(std::abs(drag.x - centre.x), std::abs(drag.y - centre.y)));
+    const float r =
+        static_cast<float>(std::max(std::abs(drag.x - centre.x), std::abs(drag.y - centre.y)));
     const float inner = r * static_cast<float>(params.innerPercent) / 100.0f;
     const int a0 = GetLineAngle(centre.x, centre.y, drag.x, drag.y) +
                    (params.shape == PolyShapeSquare ? 45 : 0);
@@ -95,7 +96,8 @@ std::vector<POINT> ComputePolyObjectPoints(POINT centre, POINT drag,
     // segment mirrors the previous segment's second one through their node.
     const AppSettings* s = GetSettings();
     const int m = static_cast<int>(nodes.size()) - 1;
-    const float r = static_cast<float>(std::max(std::abs(drag.x - centre.x), std::abs(drag.y - centre.y)));
+    const float r =
+        static_cast<float>(std::max(std::abs(drag.x - centre.x), std::abs(drag.y - centre.y)));
     const float k = m > 0 ? 2.0f * r / static_cast<float>(m) : 0.0f;
     std::vector<POINT> second(static_cast<size_t>(std::max(m, 0)));
     for (int i = 0; i < m; ++i) {
@@ -110,11 +112,11 @@ std::vector<POINT> ComputePolyObjectPoints(POINT centre, POINT drag,
     };
     points.push_back(nodes[0].at);
     for (int i = 0; i < m; ++i) {
-        const POINT first = i == 0 ? mirror(nodes[static_cast<size_t>(m)].at, second.back())
-                                   : mirror(nodes[static_cast<size_t>(i)].at,
-                                            second[static_cast<size_t>(i) - 1]);
-        points.insert(points.end(),
-                      {first, second[static_cast<size_t>(i)], nodes[static_cast<size_t>(i) + 1].at});
+        const POINT first =
+            i == 0 ? mirror(nodes[static_cast<size_t>(m)].at, second.back())
+                   : mirror(nodes[static_cast<size_t>(i)].at, second[static_cast<size_t>(i) - 1]);
+        points.insert(points.end(), {first, second[static_cast<size_t>(i)],
+                                     nodes[static_cast<size_t>(i) + 1].at});
     }
     return points;
 }

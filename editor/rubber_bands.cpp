@@ -133,32 +133,36 @@ void DrawXorEllipse(DrawingContext* context, int cx, int cy, int rx, int ry, int
     XorScope xor_;
     const AppSettings* s = GetSettings();
     const float frx = static_cast<float>(rx), fry = static_cast<float>(ry);
+    // Points every 5 degrees, as one closed outline so that no joint is drawn twice.
+    ClearPath();
     if (rotation == 0) {
-        // A quarter is computed; each chord is drawn in all four quadrants.
-        int px = rx, py = 0;
-        for (int a = 5; a <= 90; a += 5) {
-            const int x = RoundToLong(frx * s->cosTable[a]), y = RoundToLong(fry * s->sinTable[a]);
-            DrawPenLine(context, cx + px, cy - py, cx + x, cy - y);
-            DrawPenLine(context, cx - px, cy - py, cx - x, cy - y);
-            DrawPenLine(context, cx - px, cy + py, cx - x, cy + y);
-            DrawPenLine(context, cx + px, cy + py, cx + x, cy + y);
-            px = x;
-            py = y;
+        // A quarter is computed and mirrored into the other three.
+        POINT quarter[19];
+        for (int k = 0; k <= 18; ++k)
+            quarter[k] =
+                POINT{RoundToLong(frx * s->cosTable[5 * k]), RoundToLong(fry * s->sinTable[5 * k])};
+        for (int a = 0; a < 360; a += 5) {
+            const int r = a % 90, q = a / 90;
+            const POINT p = (q % 2 == 0) ? quarter[r / 5] : quarter[(90 - r) / 5];
+            const int x = (q == 1 || q == 2) ? -p.x : p.x, y = q >= 2 ? -p.y : p.y;
+            if (a == 0)
+                BeginPathContour(cx + x, cy - y);
+            else
+                AddPathPoint(cx + x, cy - y);
         }
-        return;
+    } else {
+        const int r = NormalizeAngle(rotation);
+        const float c = s->cosTable[r], sn = s->sinTable[r];
+        for (int a = 0; a < 360; a += 5) {
+            const float x = frx * s->cosTable[a], y = fry * s->sinTable[a];
+            const int px = cx + RoundToLong(x * c - y * sn), py = cy - RoundToLong(y * c + x * sn);
+            if (a == 0)
+                BeginPathContour(px, py);
+            else
+                AddPathPoint(px, py);
+        }
     }
-    const int r = NormalizeAngle(rotation);
-    const float c = s->cosTable[r], sn = s->sinTable[r];
-    auto turned = [&](int a) {
-        const float x = frx * s->cosTable[a], y = fry * s->sinTable[a];
-        return POINT{cx + RoundToLong(x * c - y * sn), cy - RoundToLong(y * c + x * sn)};
-    };
-    POINT previous = turned(0);
-    for (int a = 5; a <= 360; a += 5) {
-        const POINT p = turned(a);
-        DrawPenLine(context, previous.x, previous.y, p.x, p.y);
-        previous = p;
-    }
+    RenderPath(context, RenderOutline, true);
 }
 
 void DrawXorBezier(DrawingContext* context, int x0, int y0, int x1, int y1, int x2, int y2, int x3,

@@ -14,7 +14,7 @@ struct SelectionHandles {
     std::int32_t handleX[kSelectionHandles];
     std::int32_t handleY[kSelectionHandles];
     std::uint16_t handleKind[kSelectionHandles]; // 0 = no handle
-    const std::int32_t* points;                   // point mode: x, y pairs in canvas pixels
+    const std::int32_t* points;                  // point mode: x, y pairs in canvas pixels
     std::int16_t pointCount;
 };
 

@@ -81,8 +81,8 @@ CanvasPixels::CanvasPixels(DrawingContext* context, int width, int height)
 
 COLORREF CanvasPixels::At(int x, int y) {
     if (!Inside(x, y)) return CLR_INVALID;
-    std::uint32_t& cell = cache_[static_cast<size_t>(y) * static_cast<size_t>(width_) +
-                                 static_cast<size_t>(x)];
+    std::uint32_t& cell =
+        cache_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
     if (cell == kUnread) cell = GetContextPixel(context_, x, y) & 0xFFFFFF;
     return cell;
 }
@@ -123,8 +123,9 @@ std::vector<POINT> TraceOutline(CanvasPixels& pixels, int x, int y, int spacing)
         d = next;
         at = Position{at.x + kDx[d], at.y + kDy[d]};
         ++sinceKept;
-        std::uint8_t& mark = entered[static_cast<size_t>(at.y) * static_cast<size_t>(pixels.Width()) +
-                                     static_cast<size_t>(at.x)];
+        std::uint8_t& mark =
+            entered[static_cast<size_t>(at.y) * static_cast<size_t>(pixels.Width()) +
+                    static_cast<size_t>(at.x)];
         if (mark & (1u << d)) break;
         mark = static_cast<std::uint8_t>(mark | (1u << d));
         if (at.x == start.x && at.y == start.y) {
@@ -144,7 +145,8 @@ std::vector<POINT> TraceOutline(CanvasPixels& pixels, int x, int y, int spacing)
         else
             candidate = d != look.second;
         const POINT last = kept.back();
-        if (candidate && (std::abs(at.x - last.x) >= spacing || std::abs(at.y - last.y) >= spacing)) {
+        if (candidate &&
+            (std::abs(at.x - last.x) >= spacing || std::abs(at.y - last.y) >= spacing)) {
             kept.push_back(POINT{at.x, at.y});
             sinceKept = 0;
         }

@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-const float kZoomFactors[kZoomSteps] = {0.125f, 0.176777f, 0.25f, 0.353554f, 0.5f,
-                                        0.707107f, 1.0f,     1.414214f, 2.0f, 2.82843f,
-                                        4.0f,     5.656863f, 8.0f};
+const float kZoomFactors[kZoomSteps] = {0.125f,    0.176777f, 0.25f,     0.353554f, 0.5f,
+                                        0.707107f, 1.0f,      1.414214f, 2.0f,      2.82843f,
+                                        4.0f,      5.656863f, 8.0f};
 
 namespace {
 
@@ -366,15 +366,15 @@ RulerSpacing GetRulerSpacing(float position, float axisFactor) {
         do {
             ++sp.tickStep;
             while (sp.tickPixels != major && sp.major % sp.tickStep != 0) ++sp.tickStep;
-        } while (!(sp.tickPixels == major ||
-                   static_cast<float>(sp.tickStep) * sp.tickPixels >= 4.0f));
+        } while (
+            !(sp.tickPixels == major || static_cast<float>(sp.tickStep) * sp.tickPixels >= 4.0f));
     }
     int first = static_cast<int>(std::floor(position));
     first = first / sp.major * sp.major;
     if (static_cast<float>(first) > position) first -= sp.major;
     sp.firstValue = first;
-    sp.firstOffset =
-        static_cast<float>(sp.subdivisions) * (position - static_cast<float>(first)) * sp.tickPixels;
+    sp.firstOffset = static_cast<float>(sp.subdivisions) * (position - static_cast<float>(first)) *
+                     sp.tickPixels;
     return sp;
 }
 

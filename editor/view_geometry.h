@@ -41,12 +41,12 @@ void DrawPageFrame(DrawingContext* context);
 // and the pixel aspect for the vertical one. A view without extent (no resolution or zoom)
 // gives tickPixels 0 and no ticks.
 struct RulerSpacing {
-    int major;        // labelled step in units
-    int half;         // subdivisions between half marks, 0 for none
-    int subdivisions; // ticks per unit
-    int tickStep;     // every tickStep-th tick is drawn
-    float tickPixels; // pixels between ticks
-    int firstValue;   // the labelled value at or before the ruler's start
+    int major;         // labelled step in units
+    int half;          // subdivisions between half marks, 0 for none
+    int subdivisions;  // ticks per unit
+    int tickStep;      // every tickStep-th tick is drawn
+    float tickPixels;  // pixels between ticks
+    int firstValue;    // the labelled value at or before the ruler's start
     float firstOffset; // pixels from firstValue's tick to the ruler's start
 };
 RulerSpacing GetRulerSpacing(float position, float axisFactor);

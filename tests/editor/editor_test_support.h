@@ -46,8 +46,8 @@ inline const platform::ResourceModule& CursorResources() {
     static const std::vector<std::uint8_t> xorMask(4 * 32, 0x00);
     static const std::vector<platform::CursorResource> cursors = [] {
         std::vector<platform::CursorResource> list;
-        const int ids[] = {26, 40, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102,
-                           400, 401, 402, 403, 404};
+        const int ids[] = {26, 40, 90,  91,  92,  93,  94,  95,  96,  97,
+                           98, 99, 100, 101, 102, 400, 401, 402, 403, 404};
         for (int id : ids)
             list.push_back({static_cast<std::uint16_t>(id), 32, 32, 16, 16, andMask, xorMask});
         return list;
@@ -91,8 +91,11 @@ constexpr int kBar = 16;
 
 class EditorTest : public ::testing::Test {
 protected:
+    // The back end a test runs on; 96 dpi both ways unless a test says otherwise.
+    virtual platform::HeadlessConfig Config() const { return platform::HeadlessConfig{}; }
+
     void SetUp() override {
-        platform::testing::UseHeadless();
+        platform::testing::UseHeadless(Config());
         platform::testing::ResetLoopDriver();
         platform::testing::Headless().SetStallLimit(2000);
         platform::testing::Headless().SetStallHandler([this](const std::string& what) {
@@ -142,10 +145,10 @@ protected:
         canvas->y = kRuler;
         canvas->w = canvasWidth;
         canvas->h = canvasHeight;
-        verticalBar = new ScrollBar(main, "", 1002, kRuler + canvasWidth, kRuler, kBar,
-                                    canvasHeight, 1);
-        horizontalBar = new ScrollBar(main, "", 1001, kRuler, kRuler + canvasHeight, canvasWidth,
-                                      kBar, 0);
+        verticalBar =
+            new ScrollBar(main, "", 1002, kRuler + canvasWidth, kRuler, kBar, canvasHeight, 1);
+        horizontalBar =
+            new ScrollBar(main, "", 1001, kRuler, kRuler + canvasHeight, canvasWidth, kBar, 0);
         ASSERT_EQ(main->Create(), 0);
         ShowWindow(canvas->hwnd, SW_SHOW);
         SetAppWindows(TestInstance(), main->hwnd, canvas->hwnd, horizontalRuler->hwnd,
@@ -198,6 +201,8 @@ protected:
     // Runs the script: its first step at once, the others as the program waits; true when every
     // step was taken.
     bool RunScript() {
+        // Far enough from any earlier press that the first one is no double click.
+        platform::testing::AdvanceClock(1000);
         platform::testing::SetPollHook([this](const platform::PollInfo&) {
             if (script.empty()) return;
             std::function<void()> step = std::move(script.front());
@@ -223,7 +228,7 @@ protected:
         return out;
     }
 
-    platform::testing::PixelImage CanvasPixels() const {
+    platform::testing::PixelImage CanvasImage() const {
         return platform::testing::ReadWindowPixels(canvas->hwnd, true);
     }
 

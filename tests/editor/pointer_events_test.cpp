@@ -250,7 +250,7 @@ TEST_F(CursorTest, HandlesChooseResizeMoveAndRotation) {
     EXPECT_EQ(ChooseCursorId(26, 203, 103), kCursorResize); // 3 pixels from corner 2
     EXPECT_EQ(ChooseCursorId(26, 196, 104), kCursorMove);   // 4 away: inside the bounds
     EXPECT_EQ(ChooseCursorId(26, 152, 82), kCursorRotate);
-    EXPECT_EQ(ChooseCursorId(26, 150, 131), kCursorMove);   // the centre's move handle
+    EXPECT_EQ(ChooseCursorId(26, 150, 131), kCursorMove); // the centre's move handle
     EXPECT_EQ(ChooseCursorId(26, 240, 131), kCursorSelectTool);
     EXPECT_EQ(ChooseCursorId(34, 240, 131), kCursorArrow);
     // The tolerance follows the pick option.
@@ -286,11 +286,11 @@ TEST_F(CursorTest, CrosshairInvertsAndErasesWithoutATrace) {
     // The paint put the crosshair back at the pointer.
     EXPECT_EQ(GetCrosshairPosition().x, 50);
     EraseCrosshair();
-    const auto before = CanvasPixels();
+    const auto before = CanvasImage();
     const auto rulerBefore = platform::testing::ReadWindowPixels(verticalRuler->hwnd, true);
     DrawCrosshair(120, 80);
     EXPECT_EQ(GetCrosshairPosition().x, 120);
-    const auto drawn = CanvasPixels();
+    const auto drawn = CanvasImage();
     EXPECT_NE(drawn.At(10, 80), before.At(10, 80));
     EXPECT_NE(drawn.At(120, 300), before.At(120, 300));
     EXPECT_EQ(drawn.At(10, 81), before.At(10, 81));
@@ -300,7 +300,7 @@ TEST_F(CursorTest, CrosshairInvertsAndErasesWithoutATrace) {
     GetSettings()->options &= ~OptionCrosshair;
     EraseCrosshair();
     EXPECT_EQ(GetCrosshairPosition().x, kNoCrosshair);
-    EXPECT_EQ(CanvasPixels().pixels, before.pixels);
+    EXPECT_EQ(CanvasImage().pixels, before.pixels);
     EXPECT_EQ(platform::testing::ReadWindowPixels(verticalRuler->hwnd, true).pixels,
               rulerBefore.pixels);
 }

@@ -43,9 +43,12 @@ TEST_F(ViewTest, ZoomToIndexUsesTheStepFactorsAndClampsTheIndex) {
         int index;
         int stored;
         float zoom;
-    } cases[] = {{-3, 0, std::pow(0.72f, 6.0f)}, {0, 0, std::pow(0.72f, 6.0f)},
-                 {5, 5, 0.72f},                  {6, 6, 1.0f},
-                 {7, 7, 1.41f},                  {12, 12, std::pow(1.41f, 6.0f)},
+    } cases[] = {{-3, 0, std::pow(0.72f, 6.0f)},
+                 {0, 0, std::pow(0.72f, 6.0f)},
+                 {5, 5, 0.72f},
+                 {6, 6, 1.0f},
+                 {7, 7, 1.41f},
+                 {12, 12, std::pow(1.41f, 6.0f)},
                  {40, 12, std::pow(1.41f, 6.0f)}};
     for (const Case& c : cases) {
         ZoomView(kZoomToIndex, c.index);
@@ -58,7 +61,7 @@ TEST_F(ViewTest, ZoomIndexQueryFindsTheStepBelowTheZoom) {
     struct Case {
         float zoom;
         int index;
-    } cases[] = {{0.125f, 0}, {0.2f, 1}, {0.99f, 5}, {1.0f, 6}, {1.25f, 6},
+    } cases[] = {{0.125f, 0}, {0.2f, 1},  {0.99f, 5},   {1.0f, 6}, {1.25f, 6},
                  {7.99f, 11}, {8.0f, 12}, {9.875f, 12}, {0.1f, 12}};
     for (const Case& c : cases) {
         GetSettings()->zoom = c.zoom;
@@ -142,12 +145,12 @@ TEST_F(ViewTest, RecomputeSetsTheScrollRangesInTenthsOfAnInch) {
     EXPECT_EQ(s->scrollMaxY, 2 * 117 - 1);
     EXPECT_EQ(s->scrollMaxX, 2 * 83 - 1);
     // Bottom-left of the page at the canvas's bottom-left.
-    EXPECT_EQ(s->scrollPosY, static_cast<int>(std::floor(10.0f * (11.69f / 2 - 400.0f / 192.0f) +
-                                                          0.5f)) +
-                                 s->scrollMaxY / 2);
-    EXPECT_EQ(s->scrollPosX, static_cast<int>(std::floor(10.0f * (600.0f / 192.0f - 8.27f / 2) +
-                                                          0.5f)) +
-                                 s->scrollMaxX / 2);
+    EXPECT_EQ(s->scrollPosY,
+              static_cast<int>(std::floor(10.0f * (11.69f / 2 - 400.0f / 192.0f) + 0.5f)) +
+                  s->scrollMaxY / 2);
+    EXPECT_EQ(s->scrollPosX,
+              static_cast<int>(std::floor(10.0f * (600.0f / 192.0f - 8.27f / 2) + 0.5f)) +
+                  s->scrollMaxX / 2);
     int low = -1, high = -1;
     GetScrollRange(verticalBar->hwnd, SB_CTL, &low, &high);
     EXPECT_EQ(low, 0);
@@ -249,8 +252,8 @@ TEST_F(ViewTest, RulerSpacingTable) {
         GetSettings()->unit = c.unit;
         GetSettings()->zoom = c.zoom;
         const RulerSpacing sp = GetRulerSpacing(c.position, 1.0f);
-        SCOPED_TRACE(testing::Message() << "unit " << c.unit << " zoom " << c.zoom << " at "
-                                        << c.position);
+        SCOPED_TRACE(testing::Message()
+                     << "unit " << c.unit << " zoom " << c.zoom << " at " << c.position);
         EXPECT_EQ(sp.major, c.major);
         EXPECT_EQ(sp.subdivisions, c.subdivisions);
         EXPECT_EQ(sp.half, c.half);
@@ -285,10 +288,10 @@ TEST_F(ViewTest, HorizontalRulerTicksLabelsAndGuides) {
     const auto px = platform::testing::ReadWindowPixels(horizontalRuler->hwnd, true);
     const int b = kRuler - 2;
     const COLORREF black = 0;
-    EXPECT_EQ(px.ColorAt(96, b), black);       // inch tick
-    EXPECT_EQ(px.ColorAt(96, b - 8), black);   // nine long
+    EXPECT_EQ(px.ColorAt(96, b), black);     // inch tick
+    EXPECT_EQ(px.ColorAt(96, b - 8), black); // nine long
     EXPECT_NE(px.ColorAt(96, b - 9), black);
-    EXPECT_EQ(px.ColorAt(6, b - 2), black);    // a sixteenth: three long
+    EXPECT_EQ(px.ColorAt(6, b - 2), black); // a sixteenth: three long
     EXPECT_NE(px.ColorAt(6, b - 3), black);
     EXPECT_NE(px.ColorAt(48, b - 3), black);   // the half mark is three long too
     EXPECT_EQ(px.ColorAt(3, b - 1), 0xC0C0C0); // face between ticks
@@ -360,7 +363,7 @@ TEST_F(ViewTest, PageFrameStoresTheMarginRectangleAndDrawsMarksAndTint) {
     EXPECT_EQ(s->pageRect.right, 480);
     EXPECT_EQ(s->pageRect.top, 111);
     EXPECT_EQ(s->pageRect.bottom, 303);
-    const auto px = CanvasPixels();
+    const auto px = CanvasImage();
     EXPECT_EQ(px.ColorAt(10, 10), 0xC0FFFF);   // outside the page: tinted
     EXPECT_EQ(px.ColorAt(60, 200), 0xC0FFFF);  // the page's own margin: tinted too
     EXPECT_EQ(px.ColorAt(200, 200), 0xFFFFFF); // inside the margins: white
