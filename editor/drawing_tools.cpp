@@ -313,6 +313,9 @@ int RunToolGesture(int tool, PolyObjectParams* params) {
     case ToolPolyObject:
         result = RunPolyObjectTool(doc, params ? params : &defaults);
         break;
+    case ToolText:
+        result = RunTextTool(doc);
+        break;
     case ToolTrace:
         result = RunTraceTool(doc);
         break;

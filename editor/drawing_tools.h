@@ -61,4 +61,5 @@ int RunToolGesture(int tool, PolyObjectParams* params);
 // The larger gestures, on the document's context set up for the canvas.
 int RunPolyLineTool(DrawingContext* context);
 int RunPolyObjectTool(DrawingContext* context, PolyObjectParams* params);
+int RunTextTool(DrawingContext* context);
 int RunTraceTool(DrawingContext* context);

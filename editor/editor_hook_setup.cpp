@@ -1,6 +1,7 @@
 #include "editor/editor_hook_setup.h"
 
 #include "editor/cursors.h"
+#include "editor/new_objects.h"
 #include "editor/pointer_events.h"
 #include "editor/view_geometry.h"
 #include "engine/editor_hooks.h"
@@ -11,5 +12,11 @@ void InstallEditorHooks() {
     host->drawPageFrame = DrawPageFrame;
     host->waitPointerEvent = WaitPointerEvent;
     host->setCursorById = SetCursorById;
-    GetEditorHooks()->scrollView = ScrollView;
+    EditorHooks* editor = GetEditorHooks();
+    editor->scrollView = ScrollView;
+    editor->appendNewObject = [](int kind, const POINT* points, int count, const char* text,
+                                 const GxAttributes* attributes, const FontSpec* fontSpec,
+                                 int coords) {
+        return AppendNewObject(kind, points, count, text, attributes, fontSpec, coords);
+    };
 }
