@@ -10,6 +10,7 @@
 #include "engine/font_hooks.h"
 #include "engine/palette.h"
 #include "engine/text_hooks.h"
+#include "engine/postscript_export.h"
 
 #include <cctype>
 #include <cmath>
@@ -141,6 +142,7 @@ int InitSettings(HINSTANCE instance, const char* title, std::uint32_t redrawFlag
     s->instance = instance;
     s->redrawFlags = redrawFlags;
     InstallTextHooks();
+    InstallPostScriptHooks();
     CopyField(s->title, sizeof s->title, title);
     SetCurrentDirectoryA(s->programFolder);
     if (!s->uiFont) {
