@@ -322,7 +322,8 @@ void WritePsText(DrawingContext* context, QekRunState* run) {
         return;
     }
     const FontSpec* spec = fonts->getFontSpec(font);
-    if (!spec) return;
+    // QOF fonts are written as their glyph outlines, which only the font system reads.
+    if (!spec || spec->kind == FontKindQof) return;
     const float size = std::clamp(spec->size, 1.0f, 1000.0f);
     // The text takes the colour of its font, as on the screen.
     WritePsColor(context, spec->fillColor);
