@@ -9,8 +9,8 @@
 #include "engine/error_messages.h"
 #include "engine/font_hooks.h"
 #include "engine/palette.h"
-#include "engine/text_hooks.h"
 #include "engine/postscript_export.h"
+#include "engine/text_hooks.h"
 
 #include <cctype>
 #include <cmath>
