@@ -95,3 +95,27 @@ std::int16_t SaveLineList(char* folder, char* name, TextLine* firstLine) {
     }
     return EndSafeSave(&save) == 0 ? 0 : -2;
 }
+
+void LineListBuilder::Add(const char* text) {
+    if (!ok_) return;
+    TextLine* line = InsertLine(&list_, last_, text, 0, 1);
+    if (line) last_ = line;
+    ok_ = line != nullptr;
+}
+
+void LineListBuilder::AddDescribedHeader(const char* header, const char* desc1,
+                                         const char* desc2) {
+    Add(header);
+    Add("");
+    Add(std::string(";Desc1=") + (desc1 ? desc1 : ""));
+    Add(std::string(";Desc2=") + (desc2 ? desc2 : ""));
+}
+
+std::int16_t LineListBuilder::Save(const char* folder, const char* name) {
+    if (!ok_) return -1;
+    char folderCopy[kPathBufferSize];
+    char nameCopy[kPathBufferSize];
+    CopyString(folderCopy, folder ? folder : "", kPathBufferSize - 1);
+    CopyString(nameCopy, name ? name : "", kPathBufferSize - 1);
+    return SaveLineList(folderCopy, nameCopy, list_);
+}

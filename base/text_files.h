@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // The result of LoadLineList for a line longer than maxLength (nothing is cut or split).
 constexpr std::int16_t kLineTooLong = -3;
@@ -27,3 +28,29 @@ std::int16_t LoadLineList(char* folder, char* name, LineList* list, std::int16_t
 // list) and a CR LF. The old file is replaced only when the whole new file was written: -1 no
 // line or the file cannot be created, -2 a write, the flush, the close or the rename failed.
 std::int16_t SaveLineList(char* folder, char* name, TextLine* firstLine);
+
+// Collects the lines a writer is about to save. After the first line that cannot be added no
+// more are taken and Save refuses, so a file is never written with lines missing.
+class LineListBuilder {
+public:
+    LineListBuilder() = default;
+    LineListBuilder(const LineListBuilder&) = delete;
+    LineListBuilder& operator=(const LineListBuilder&) = delete;
+    ~LineListBuilder() { FreeLineList(&list_); }
+
+    void Add(const char* text);
+    void Add(const std::string& text) { Add(text.c_str()); }
+    // The opening the program's described files share: "[header]", "", ";Desc1=...",
+    // ";Desc2=...".
+    void AddDescribedHeader(const char* header, const char* desc1, const char* desc2);
+
+    bool ok() const { return ok_; }
+    LineList lines() const { return list_; }
+    // SaveLineList of the lines to folder\name; -1 when a line could not be added.
+    std::int16_t Save(const char* folder, const char* name);
+
+private:
+    LineList list_ = nullptr;
+    TextLine* last_ = nullptr;
+    bool ok_ = true;
+};

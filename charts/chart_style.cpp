@@ -248,30 +248,11 @@ std::int16_t WriteChartStyleSheet(ChartStyle* style, const char* folder, const c
     if (!style) return -1;
     CopyField(style->folder, sizeof style->folder, folder);
     CopyField(style->fileName, sizeof style->fileName, name);
-    struct Lines {
-        LineList list = nullptr;
-        TextLine* last = nullptr;
-        bool ok = true;
-        void Add(const char* text) {
-            if (!ok) return;
-            last = InsertLine(&list, last, text, 0, 1);
-            ok = last != nullptr;
-        }
-    } lines;
-    char buffer[100];
-    lines.Add("[QEK Chart StyleSheet]");
-    lines.Add("");
-    std::snprintf(buffer, sizeof buffer, ";Desc1=%s", style->desc1);
-    lines.Add(buffer);
-    std::snprintf(buffer, sizeof buffer, ";Desc2=%s", style->desc2);
-    lines.Add(buffer);
+    LineListBuilder lines;
+    lines.AddDescribedHeader("[QEK Chart StyleSheet]", style->desc1, style->desc2);
     lines.Add("");
     FormatChartStyleBody(
-        style, [](void* user, const char* line) { static_cast<Lines*>(user)->Add(line); }, &lines);
-    char folderCopy[260], nameCopy[260];
-    CopyField(folderCopy, sizeof folderCopy, folder);
-    CopyField(nameCopy, sizeof nameCopy, name);
-    const std::int16_t result = lines.ok ? SaveLineList(folderCopy, nameCopy, lines.list) : -1;
-    FreeLineList(&lines.list);
-    return result == 0 ? 0 : static_cast<std::int16_t>(ErrorOpen);
+        style, [](void* user, const char* line) { static_cast<LineListBuilder*>(user)->Add(line); },
+        &lines);
+    return lines.Save(folder, name) == 0 ? 0 : static_cast<std::int16_t>(ErrorOpen);
 }

@@ -164,37 +164,23 @@ int LoadPalette(Palette* palette, const char* folder, const char* name) {
 
 int SavePalette(Palette* palette, const char* folder, const char* name) {
     if (!palette) return -1;
-    LineList lines = nullptr;
-    TextLine* last = nullptr;
-    bool ok = true;
-    auto add = [&](const char* text) {
-        if (!ok) return;
-        last = InsertLine(&lines, last, text, 0, 1);
-        ok = last != nullptr;
-    };
+    LineListBuilder lines;
+    lines.AddDescribedHeader("[QEK Device Independent Palette]", palette->desc1, palette->desc2);
     char buffer[160];
-    add("[QEK Device Independent Palette]");
-    add("");
-    std::snprintf(buffer, sizeof buffer, ";Desc1=%s", palette->desc1);
-    add(buffer);
-    std::snprintf(buffer, sizeof buffer, ";Desc2=%s", palette->desc2);
-    add(buffer);
     for (int row = 0; row < 32; ++row) {
-        add("");
+        lines.Add("");
         const CmykColor* e = &palette->entries[row * 8];
         std::snprintf(buffer, sizeof buffer, "PAL=%08x,%08x,%08x,%08x,%08x,%08x,%08x,%08x", e[0],
                       e[1], e[2], e[3], e[4], e[5], e[6], e[7]);
-        add(buffer);
+        lines.Add(buffer);
     }
-    add("");
+    lines.Add("");
     char folderCopy[260], nameCopy[260];
     CopyPathField(folderCopy, folder);
     CopyPathField(nameCopy, name);
-    int result = ok ? SaveLineList(folderCopy, nameCopy, lines) : -1;
-    FreeLineList(&lines);
-    if (result != 0) return -1;
-    CopyPathField(palette->folder, folder);
-    CopyPathField(palette->fileName, name);
+    if (lines.Save(folderCopy, nameCopy) != 0) return -1;
+    CopyPathField(palette->folder, folderCopy);
+    CopyPathField(palette->fileName, nameCopy);
     return 0;
 }
 

@@ -157,21 +157,10 @@ int SaveTextStyleSheet(TextStyleSheet* sheet, const char* folder, const char* na
     if (!sheet) return -1;
     CopyField(sheet->folder, sizeof sheet->folder, folder);
     CopyField(sheet->fileName, sizeof sheet->fileName, name);
-    LineList lines = nullptr;
-    TextLine* last = nullptr;
-    bool ok = true;
-    auto add = [&](const char* text) {
-        if (!ok) return;
-        last = InsertLine(&lines, last, text, 0, 1);
-        ok = last != nullptr;
-    };
+    LineListBuilder lines;
+    auto add = [&](const char* text) { lines.Add(text); };
     char buffer[400];
-    add("[QEK Text StyleSheet]");
-    add("");
-    std::snprintf(buffer, sizeof buffer, ";Desc1=%s", sheet->desc1);
-    add(buffer);
-    std::snprintf(buffer, sizeof buffer, ";Desc2=%s", sheet->desc2);
-    add(buffer);
+    lines.AddDescribedHeader("[QEK Text StyleSheet]", sheet->desc1, sheet->desc2);
     add("");
     FormatTextStyleLine(sheet, buffer, sizeof buffer, 0, "Flags=");
     add(buffer);
@@ -189,10 +178,5 @@ int SaveTextStyleSheet(TextStyleSheet* sheet, const char* folder, const char* na
         }
         add("");
     }
-    char folderCopy[260], nameCopy[260];
-    CopyField(folderCopy, sizeof folderCopy, folder);
-    CopyField(nameCopy, sizeof nameCopy, name);
-    int result = ok ? SaveLineList(folderCopy, nameCopy, lines) : -1;
-    FreeLineList(&lines);
-    return result == 0 ? 0 : ErrorOpen;
+    return lines.Save(folder, name) == 0 ? 0 : ErrorOpen;
 }

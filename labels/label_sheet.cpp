@@ -180,19 +180,10 @@ std::int16_t ReadLabelsStyleSheet(LabelSheet* sheet, const char* folder, const c
 std::int16_t WriteLabelsStyleSheet(LabelSheet* sheet, const char* folder, const char* name) {
     if (!sheet) return -1;
     LabelSheet& s = *sheet;
-    LineList lines = nullptr;
-    TextLine* last = nullptr;
-    bool ok = true;
-    auto add = [&](const std::string& text) {
-        if (!ok) return;
-        last = InsertLine(&lines, last, text.c_str(), 0, 1);
-        ok = last != nullptr;
-    };
+    LineListBuilder lines;
+    auto add = [&](const std::string& text) { lines.Add(text); };
     char buffer[400];
-    add("[QEK Labels StyleSheet]");
-    add("");
-    add(std::string(";Desc1=") + s.desc1);
-    add(std::string(";Desc2=") + s.desc2);
+    lines.AddDescribedHeader("[QEK Labels StyleSheet]", s.desc1, s.desc2);
     add("");
     add("LabelType=" + std::to_string(s.labelType));
     std::snprintf(buffer, sizeof buffer, "LSY1=%.3f %.3f %.3f %.3f", double{s.pageWidth},
@@ -229,9 +220,7 @@ std::int16_t WriteLabelsStyleSheet(LabelSheet* sheet, const char* folder, const 
     char folderCopy[260], nameCopy[260];
     CopyField(folderCopy, sizeof folderCopy, folder);
     CopyField(nameCopy, sizeof nameCopy, name);
-    const std::int16_t saved = ok ? SaveLineList(folderCopy, nameCopy, lines) : -1;
-    FreeLineList(&lines);
-    if (saved != 0) return ErrorOpen;
+    if (lines.Save(folderCopy, nameCopy) != 0) return ErrorOpen;
     CopyField(s.folder, sizeof s.folder, folderCopy);
     CopyField(s.name, sizeof s.name, nameCopy);
     s.modified = 0;

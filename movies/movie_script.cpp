@@ -15,17 +15,6 @@ void CopyField(char* out, std::size_t size, const char* text) {
     CopyString(out, text ? text : "", static_cast<std::int16_t>(size - 1));
 }
 
-struct LineBuilder {
-    LineList list = nullptr;
-    TextLine* last = nullptr;
-    bool ok = true;
-    void Add(const char* text) {
-        if (!ok) return;
-        last = InsertLine(&list, last, text, 0, 1);
-        ok = last != nullptr;
-    }
-};
-
 } // namespace
 
 std::int16_t ReadMovieScript(MovieState* state, const char* folder, const char* name) {
@@ -117,12 +106,9 @@ std::int16_t WriteMovieScript(MovieState* state, const char* folder, const char*
         state->backgroundDrawing[0] = '\0';
         state->backgroundColour = 0;
     }
-    LineBuilder lines;
+    LineListBuilder lines;
     std::string text;
-    lines.Add("[QEK Movie Script]");
-    lines.Add("");
-    lines.Add((std::string(";Desc1=") + state->desc1).c_str());
-    lines.Add((std::string(";Desc2=") + state->desc2).c_str());
+    lines.AddDescribedHeader("[QEK Movie Script]", state->desc1, state->desc2);
     lines.Add("");
     lines.Add(
         ("MG1," + std::to_string(state->framesPerSecond) + "," + std::to_string(state->continuous))
@@ -135,11 +121,9 @@ std::int16_t WriteMovieScript(MovieState* state, const char* folder, const char*
     lines.Add(text.c_str());
     lines.Add("");
     FormatMovieScriptLines(
-        state, [](void* user, const char* line) { static_cast<LineBuilder*>(user)->Add(line); },
+        state, [](void* user, const char* line) { static_cast<LineListBuilder*>(user)->Add(line); },
         &lines);
-    std::int16_t saved = -1;
-    if (lines.ok) saved = SaveLineList(folderCopy, nameCopy, lines.list);
-    FreeLineList(&lines.list);
+    const std::int16_t saved = lines.Save(folderCopy, nameCopy);
     if (saved == -1) return -1;
     CopyField(state->folder, sizeof state->folder, folderCopy);
     CopyField(state->scriptName, sizeof state->scriptName, nameCopy);
