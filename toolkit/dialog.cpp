@@ -1,6 +1,5 @@
 #include "toolkit/dialog.h"
 
-#include "base/strings.h"
 #include "toolkit/float_hint.h"
 
 XLibDialog::XLibDialog(WindowBase* parentObject, int templateId, std::int16_t background,
@@ -40,13 +39,5 @@ void XLibDialog::AddControlFrame(const WindowBase* control) {
 }
 
 void XLibDialog::ShowHint(WindowBase* control, const char* text) {
-    if (control && text && text[0]) {
-        hintControl = control;
-        CopyString(hintText, text, sizeof hintText - 1);
-    } else {
-        if (hintControl) RequestHint(hintControl, hintText);
-        hintControl = nullptr;
-        hintText[0] = '\0';
-    }
-    if (hintControl) RequestHint(hintControl, hintText);
+    TrackSystemControlHint(&hintControl, hintText, control, text);
 }

@@ -128,6 +128,19 @@ void ForgetHintControl(const WindowBase* control) {
     if (control && State().control == control) HideFloatHint();
 }
 
+void TrackSystemControlHint(WindowBase** slotControl, char* slotText, WindowBase* control,
+                            const char* text) {
+    if (control && text && text[0]) {
+        *slotControl = control;
+        CopyHint(slotText, text);
+    } else {
+        if (*slotControl) RequestHint(*slotControl, slotText);
+        *slotControl = nullptr;
+        slotText[0] = '\0';
+    }
+    if (*slotControl) RequestHint(*slotControl, slotText);
+}
+
 void ToggleHints() {
     ToolkitSettings& settings = GetToolkitSettings();
     settings.hintsOn = settings.hintsOn ? 0 : 1;

@@ -34,6 +34,11 @@ WindowStatus ShowFloatHint();
 void HideFloatHint();
 // Hides the hint when it belongs to control (a control that goes away).
 void ForgetHintControl(const WindowBase* control);
+// The hint slot of a window that holds system controls (dialogs and pages): for WM_SETCURSOR over
+// it, remembers the system control under the mouse and its text (199 characters), or forgets it
+// for (null, null), and asks for the remembered control's hint. slotText holds 200 bytes.
+void TrackSystemControlHint(WindowBase** slotControl, char* slotText, WindowBase* control,
+                            const char* text);
 // The IdHints button: hints on or off, the next hint shown at once.
 void ToggleHints();
 

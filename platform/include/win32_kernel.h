@@ -206,5 +206,7 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 
 // Case-blind comparison over Windows-1252 letters: <0, 0 or >0.
 int lstrcmpiA(LPCSTR string1, LPCSTR string2);
+// Lower-cases length bytes of Windows-1252 text in place; returns length.
+DWORD CharLowerBuffA(LPSTR text, DWORD length);
 // a * b / c with a 64-bit product, rounded half away from zero; -1 for c = 0 or overflow.
 int MulDiv(int number, int numerator, int denominator);

@@ -154,3 +154,10 @@ int lstrcmpiA(LPCSTR string1, LPCSTR string2) {
     int r = platform::Cp1252CompareNoCase(string1 ? string1 : "", string2 ? string2 : "");
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
+
+DWORD CharLowerBuffA(LPSTR text, DWORD length) {
+    if (text == nullptr) return 0;
+    for (DWORD i = 0; i < length; ++i)
+        text[i] = static_cast<char>(platform::Cp1252ToLower(static_cast<unsigned char>(text[i])));
+    return length;
+}
