@@ -18,7 +18,8 @@ struct TextLine {
     TextLine* next;
     LineBlock* block;
     std::uint16_t length; // payload capacity in bytes
-    std::uint16_t spare;  // zero when inserted; free for the list's user (the data grid's record flags)
+    std::uint16_t
+        spare; // zero when inserted; free for the list's user (the data grid's record flags)
 };
 
 // One pool block; the blocks of a list form their own chain (first.prev = last, last.next = null).

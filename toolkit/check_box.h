@@ -19,8 +19,8 @@ constexpr std::int16_t kCheckChecked = 0x4;
 constexpr std::int16_t kCheckDisabled = 0x1000; // set by the owner: grey text, input ignored
 
 // Flags.
-constexpr std::int16_t kCheckBox = 0x1;     // toggles
-constexpr std::int16_t kCheckRadio = 0x2;   // sets
+constexpr std::int16_t kCheckBox = 0x1;      // toggles
+constexpr std::int16_t kCheckRadio = 0x2;    // sets
 constexpr std::int16_t kCheckBoxLeft = 0x20; // the box at the left edge, the text after it
 constexpr std::int16_t kCheckHasHint = 0x100;
 

@@ -74,8 +74,8 @@ void XLibContainer::Paint(HWND window) {
     paintDc = BeginPaint(window, &ps);
     FillUiRect(window, paintDc, 0, 0, w, h, backgroundColor);
     for (int i = 0; i < frameCount; ++i)
-        DrawBevelFrame(window, paintDc, frameLeft[i], frameTop[i], frameRight[i], frameBottom[i],
-                       2, 5);
+        DrawBevelFrame(window, paintDc, frameLeft[i], frameTop[i], frameRight[i], frameBottom[i], 2,
+                       5);
     EndPaint(window, &ps);
     paintDc = nullptr;
     if (parent)
@@ -103,8 +103,7 @@ LRESULT XLibContainer::HandleMessage(HWND window, UINT message, WPARAM wParam, L
         break;
     }
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-        (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) ||
-        message >= kFirstPrivateMessage)
+        (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message >= kFirstPrivateMessage)
         return SendToParent(message, wParam, lParam);
     return DefWindowProcA(window, message, wParam, lParam);
 }

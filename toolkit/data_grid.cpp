@@ -17,8 +17,8 @@ int& TablesAlive() {
 
 } // namespace
 
-XLibTable::XLibTable(WindowBase* parentObject, const char* title, int controlId, int left,
-                     int top, int width, int height, std::int32_t gridFlags)
+XLibTable::XLibTable(WindowBase* parentObject, const char* title, int controlId, int left, int top,
+                     int width, int height, std::int32_t gridFlags)
     : XLibControl(parentObject, title, controlId, left, top, width, height), flags(gridFlags) {
     ++TablesAlive();
     GetToolkitSettings().flags |= kEditKeepsEnter;
@@ -32,8 +32,7 @@ XLibTable::XLibTable(WindowBase* parentObject, const char* title, int controlId,
                                 gridHeight, SBS_VERT);
     if (!(flags & kGridHorizontalBar))
         horizontalBar->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
-    if (!(flags & kGridVerticalBar))
-        verticalBar->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
+    if (!(flags & kGridVerticalBar)) verticalBar->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
 }
 
 XLibTable::~XLibTable() {
@@ -76,8 +75,7 @@ void XLibTable::LayoutChildren() {
 void XLibTable::UpdateBars() {
     const int columns = grid->columnCount;
     const int records = grid->recordCount;
-    horizontalBar->SetPos(columns > 1 ? grid->cursorColumn * kTableScrollRange / (columns - 1)
-                                      : 0);
+    horizontalBar->SetPos(columns > 1 ? grid->cursorColumn * kTableScrollRange / (columns - 1) : 0);
     verticalBar->SetPos(records > 1 ? static_cast<int>(static_cast<long long>(grid->cursorRecord) *
                                                        kTableScrollRange / (records - 1))
                                     : 0);
@@ -98,8 +96,8 @@ void XLibTable::OnScroll(bool vertical, int code, int position, HWND from) {
         UpdateBars();
         return;
     }
-    const bool moved = vertical ? grid->ScrollVertical(code, position)
-                                : grid->ScrollHorizontal(code, position);
+    const bool moved =
+        vertical ? grid->ScrollVertical(code, position) : grid->ScrollHorizontal(code, position);
     UpdateBars();
     if (moved && !from) Notify(TableNotifyCursorMoved);
 }

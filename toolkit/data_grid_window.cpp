@@ -40,8 +40,7 @@ int HeaderTextStyle(const TableColumn& column) {
 
 } // namespace
 
-XDTWin::XDTWin(WindowBase* table, int left, int top, int width, int height,
-               std::int32_t gridFlags)
+XDTWin::XDTWin(WindowBase* table, int left, int top, int width, int height, std::int32_t gridFlags)
     : XLibControl(table, "", kGridId, left, top, width, height), flags(gridFlags) {
     edit = new EditBox(this, "", kCellEditId, 0, 0, 10, 10, kCellTextSize, false, 0);
     edit->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
@@ -105,13 +104,11 @@ int XDTWin::ColumnLeft(int viewColumn) const {
 }
 
 int XDTWin::GetCellRect(int viewColumn, int viewRow, RECT* out) const {
-    if (viewColumn < 0 || viewColumn >= VisibleColumns() || viewRow < 0 ||
-        viewRow >= VisibleRows())
+    if (viewColumn < 0 || viewColumn >= VisibleColumns() || viewRow < 0 || viewRow >= VisibleRows())
         return 1;
     const int x = ColumnLeft(viewColumn);
     const int y = HeaderHeight() + viewRow * RowHeight();
-    if (out)
-        *out = {x, y, x + columns[firstColumn + viewColumn].layout.width, y + RowHeight()};
+    if (out) *out = {x, y, x + columns[firstColumn + viewColumn].layout.width, y + RowHeight()};
     return 0;
 }
 
@@ -191,10 +188,11 @@ int XDTWin::Place(int newFirstColumn, Record first, int viewColumn, int viewRow,
     int taken = 0;
     const Record cursor = StepShown(shown, viewRow, &taken);
     viewRow = taken;
-    const bool changed = newFirstColumn != firstColumn || shown.node != topNode ||
-                         viewColumn != cursorViewColumn || viewRow != cursorViewRow ||
+    const bool viewMoved = newFirstColumn != firstColumn || shown.node != topNode;
+    const bool changed = viewMoved || viewColumn != cursorViewColumn || viewRow != cursorViewRow ||
                          cursor.node != cursorNode;
-    if (changed && !repaint) InvalidateCursor();
+    // Within the same view only the old and the new cursor are painted again.
+    if (!repaint && !viewMoved) InvalidateCursor();
     firstColumn = newFirstColumn;
     topNode = shown.node;
     firstRecord = shown.position;
@@ -204,7 +202,7 @@ int XDTWin::Place(int newFirstColumn, Record first, int viewColumn, int viewRow,
     cursorRecord = cursor.position;
     cursorColumn = firstColumn + cursorViewColumn;
     if (hwnd) {
-        if (repaint || changed)
+        if (repaint || viewMoved)
             InvalidateRect(hwnd, nullptr, FALSE);
         else
             InvalidateCursor();
@@ -249,8 +247,8 @@ void XDTWin::NotifyTableScrolled() {
 
 bool XDTWin::LineUp() {
     const Record top{topNode, firstRecord};
-    if (cursorViewRow > 0) return Place(firstColumn, top, cursorViewColumn, cursorViewRow - 1,
-                                        false) > 0;
+    if (cursorViewRow > 0)
+        return Place(firstColumn, top, cursorViewColumn, cursorViewRow - 1, false) > 0;
     int taken = 0;
     const Record previous = StepShown(top, -1, &taken);
     return taken > 0 && Place(firstColumn, previous, cursorViewColumn, 0, false) > 0;
@@ -263,8 +261,8 @@ bool XDTWin::LineDown() {
     const Record top{topNode, firstRecord};
     if (cursorViewRow < VisibleRows() - 1)
         return Place(firstColumn, top, cursorViewColumn, cursorViewRow + 1, false) > 0;
-    return Place(firstColumn, StepShown(top, 1, nullptr), cursorViewColumn, cursorViewRow,
-                 false) > 0;
+    return Place(firstColumn, StepShown(top, 1, nullptr), cursorViewColumn, cursorViewRow, false) >
+           0;
 }
 
 bool XDTWin::ShowRecord(Record r, int viewRow) {
@@ -390,7 +388,8 @@ int XDTWin::SetColumn(int index, const TableColumn& column) {
     c.maxInput = column.maxInput;
     if (c.type == ColumnChars || c.type == ColumnString || c.type == ColumnText) {
         // What can be typed always fits the field with its terminator.
-        if (c.maxInput == 0 || c.maxInput >= c.size) c.maxInput = static_cast<std::uint16_t>(c.size - 1);
+        if (c.maxInput == 0 || c.maxInput >= c.size)
+            c.maxInput = static_cast<std::uint16_t>(c.size - 1);
     } else if (c.type == ColumnPath) {
         c.maxInput = kPathColumnSize - 1;
     }
@@ -453,8 +452,7 @@ int XDTWin::InsertRecord(int index, const void* data, int size, int where) {
     if (index < 0 || index > recordCount) return 1;
     EndEditQuietly();
     TextLine* at = nullptr;
-    if (recordCount > 0)
-        at = index >= recordCount - 1 ? GetLastLine(*list) : RecordAt(index).node;
+    if (recordCount > 0) at = index >= recordCount - 1 ? GetLastLine(*list) : RecordAt(index).node;
     if (!InsertLine(list, at, data, static_cast<std::uint16_t>(recordSize), where == 1 ? 1 : -1))
         return 1;
     ++recordCount;
@@ -596,7 +594,10 @@ int XDTWin::EditCell(int code, char firstCharacter) {
     if (code != TableNotifyEditCancelled && column < columnCount) {
         const Record r = RecordAt(record);
         if (r.node) StoreCell(columns[column], GetLineText(r.node), r.node->length, text);
-        if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
+        if (record == cursorRecord)
+            InvalidateCursor();
+        else if (hwnd)
+            InvalidateRect(hwnd, nullptr, FALSE);
     }
     // Ended by the focus going elsewhere: that change of focus stands.
     if (code != TableNotifyEditLeft) SetFocus(hwnd);
@@ -683,8 +684,8 @@ void XDTWin::PaintHeader(HDC dc, int viewColumn) {
     const int x = ColumnLeft(viewColumn);
     const int width = column.layout.width;
     DrawButtonBox(dc, x, 0, x + width - 1, kHeaderHeight - 1, column.marked != 0);
-    DrawBoxedText(hwnd, dc, x + 3, 2, width - 6, kHeaderHeight - 4, -1, 1,
-                  HeaderTextStyle(column), column.name, column.marked ? 1 : 0);
+    DrawBoxedText(hwnd, dc, x + 3, 2, width - 6, kHeaderHeight - 4, -1, 1, HeaderTextStyle(column),
+                  column.name, column.marked ? 1 : 0);
 }
 
 void XDTWin::PaintCell(HDC dc, int viewColumn, int viewRow, TextLine* record, bool cursorRow) {
@@ -728,12 +729,18 @@ void XDTWin::PaintCell(HDC dc, int viewColumn, int viewRow, TextLine* record, bo
         DrawFocusFrame(hwnd, dc, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1);
 }
 
-void XDTWin::Paint(HDC dc) {
+// Paints what lies in the update rectangle.
+void XDTWin::Paint(HDC dc, const RECT& update) {
     SetMapMode(dc, MM_TEXT);
-    FillUiRect(hwnd, dc, 0, 0, ClientWidth(), ClientHeight(), 5);
+    FillUiRect(hwnd, dc, update.left, update.top, update.right - update.left,
+               update.bottom - update.top, 5);
     if (columnCount == 0) return;
     const int columnsShown = VisibleColumns();
-    if (HeaderHeight()) {
+    auto inUpdate = [&](int left, int top, int right, int bottom) {
+        return left < update.right && right > update.left && top < update.bottom &&
+               bottom > update.top;
+    };
+    if (HeaderHeight() && update.top < kHeaderHeight) {
         if (RowHeaderWidth())
             DrawButtonBox(dc, 0, 0, kRowHeaderWidth - 1, kHeaderHeight - 1, false);
         for (int c = 0; c < columnsShown; ++c) PaintHeader(dc, c);
@@ -742,10 +749,17 @@ void XDTWin::Paint(HDC dc) {
     const int rows = VisibleRows();
     for (int r = 0; r < rows && row.node; ++r) {
         const int y = HeaderHeight() + r * RowHeight();
-        if (RowHeaderWidth())
-            DrawButtonBox(dc, 0, y, kRowHeaderWidth - 1, y + RowHeight() - 1,
-                          (row.node->spare & kRecordMarked) != 0);
-        for (int c = 0; c < columnsShown; ++c) PaintCell(dc, c, r, row.node, row.node == cursorNode);
+        if (inUpdate(0, y, ClientWidth(), y + RowHeight())) {
+            if (RowHeaderWidth())
+                DrawButtonBox(dc, 0, y, kRowHeaderWidth - 1, y + RowHeight() - 1,
+                              (row.node->spare & kRecordMarked) != 0);
+            for (int c = 0, x = RowHeaderWidth(); c < columnsShown; ++c) {
+                const int width = columns[firstColumn + c].layout.width;
+                if (inUpdate(x, y, x + width, y + RowHeight()))
+                    PaintCell(dc, c, r, row.node, row.node == cursorNode);
+                x += width;
+            }
+        }
         int taken = 0;
         row = StepShown(row, 1, &taken);
         if (!taken) break;
@@ -771,7 +785,7 @@ void XDTWin::OnKeyDown(WPARAM key) {
     case VK_END:
     case VK_UP:
     case VK_DOWN: {
-        const int code = key == VK_PRIOR ? SB_PAGEUP
+        const int code = key == VK_PRIOR  ? SB_PAGEUP
                          : key == VK_NEXT ? SB_PAGEDOWN
                          : key == VK_HOME ? SB_TOP
                          : key == VK_END  ? SB_BOTTOM
@@ -782,8 +796,7 @@ void XDTWin::OnKeyDown(WPARAM key) {
     }
     case VK_LEFT:
     case VK_RIGHT:
-        if (table)
-            SendMessageA(table, WM_HSCROLL, key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT, 0);
+        if (table) SendMessageA(table, WM_HSCROLL, key == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT, 0);
         return;
     default:
         break;
@@ -903,7 +916,7 @@ LRESULT XDTWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_PAINT: {
         PAINTSTRUCT ps;
         paintDc = BeginPaint(window, &ps);
-        Paint(paintDc);
+        Paint(paintDc, ps.rcPaint);
         EndPaint(window, &ps);
         paintDc = nullptr;
         return 0;
@@ -911,8 +924,8 @@ LRESULT XDTWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_ERASEBKGND:
         return 1;
     case WM_SIZE:
-        if (topNode) Place(firstColumn, {topNode, firstRecord}, cursorViewColumn, cursorViewRow,
-                           true);
+        if (topNode)
+            Place(firstColumn, {topNode, firstRecord}, cursorViewColumn, cursorViewRow, true);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -948,9 +961,8 @@ LRESULT XDTWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_MOUSEMOVE:
         // The move's own position decides the cursor (WM_SETCURSOR may see the one before).
-        SetCursor(LoadCursorA(nullptr, resizing || EdgeColumnAt(GET_X_LPARAM(lParam)) >= 0
-                                           ? IDC_SIZEWE
-                                           : IDC_ARROW));
+        SetCursor(LoadCursorA(
+            nullptr, resizing || EdgeColumnAt(GET_X_LPARAM(lParam)) >= 0 ? IDC_SIZEWE : IDC_ARROW));
         if (resizing)
             DrawResizeLine(std::max<int>(GET_X_LPARAM(lParam), resizeLeft + kMinColumnWidth));
         return 0;

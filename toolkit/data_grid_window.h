@@ -154,7 +154,7 @@ private:
     void EndEditQuietly();
     void InvalidateCursor();
 
-    void Paint(HDC dc);
+    void Paint(HDC dc, const RECT& update);
     void PaintHeader(HDC dc, int viewColumn);
     void PaintCell(HDC dc, int viewColumn, int viewRow, TextLine* record, bool cursorRow);
     void DrawButtonBox(HDC dc, int left, int top, int right, int bottom, bool pressed);

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr std::uint32_t kSingleLineStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP |
-                                           ES_AUTOHSCROLL;
-constexpr std::uint32_t kMultiLineStyle = kSingleLineStyle | WS_VSCROLL | WS_HSCROLL |
-                                          ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+constexpr std::uint32_t kSingleLineStyle =
+    WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr std::uint32_t kMultiLineStyle =
+    kSingleLineStyle | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
 
 void LowerCase(std::string& text) {
     CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
@@ -90,8 +90,8 @@ int EditBox::GetLine(char* buffer, int size, int line) {
     if (size <= 1 || length <= 0 || size < length + 1) return 0;
     const WORD room = static_cast<WORD>(length);
     std::memcpy(buffer, &room, sizeof room);
-    const int copied = static_cast<int>(Send(EM_GETLINE, static_cast<WPARAM>(line),
-                                             reinterpret_cast<LPARAM>(buffer)));
+    const int copied = static_cast<int>(
+        Send(EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer)));
     buffer[copied > 0 && copied <= length ? copied : 0] = '\0';
     return copied > 0 ? 1 : 0;
 }
@@ -138,8 +138,8 @@ int EditBox::FindText(int position, const char* text, bool matchCase) {
         if (!GetLine(buffer.data(), length + 1, line)) continue;
         buffer.resize(static_cast<std::size_t>(length));
         if (!matchCase) LowerCase(buffer);
-        const std::size_t hit = std::string_view(buffer).find(pattern, static_cast<std::size_t>(
-                                                                          offset < 0 ? 0 : offset));
+        const std::size_t hit = std::string_view(buffer).find(
+            pattern, static_cast<std::size_t>(offset < 0 ? 0 : offset));
         if (hit == std::string_view::npos) continue;
         const int start = GetLineIndex(line) + static_cast<int>(hit);
         Send(EM_SETSEL, static_cast<WPARAM>(start), start + static_cast<int>(pattern.size()));

@@ -14,8 +14,8 @@ public:
     // A single line (WS_BORDER, WS_TABSTOP, ES_AUTOHSCROLL), or with multiLine a multi-line edit
     // with both scroll bars that keeps Enter. limit is the buffer size with its terminating NUL
     // (the user can type limit - 1 characters); 0 means no limit.
-    EditBox(WindowBase* parentObject, const char* text, int controlId, int left, int top,
-            int width, int height, std::int32_t limit, bool multiLine, std::int16_t textStyle);
+    EditBox(WindowBase* parentObject, const char* text, int controlId, int left, int top, int width,
+            int height, std::int32_t limit, bool multiLine, std::int16_t textStyle);
 
     void OnCreated() override;
     void FillWindowClass(WNDCLASSA* windowClass) override;

@@ -11,8 +11,8 @@ XLibGroup::XLibGroup(WindowBase* parentObject, const char* groupTitle, int contr
                      int top, int width, int height, std::int16_t groupFlags,
                      std::int16_t background, std::int16_t groupTextStyle,
                      std::int16_t groupTextColor)
-    : XLibControl(parentObject, groupTitle, controlId, left, top, width, height),
-      flags(groupFlags), textStyle(groupTextStyle) {
+    : XLibControl(parentObject, groupTitle, controlId, left, top, width, height), flags(groupFlags),
+      textStyle(groupTextStyle) {
     const ToolkitSettings& settings = GetToolkitSettings();
     backgroundColor = background ? background : settings.backgroundColor;
     textColor = groupTextColor ? groupTextColor : settings.textColor;

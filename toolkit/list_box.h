@@ -10,8 +10,8 @@
 class ListBox : public XLibControl {
 public:
     // WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT plus extraStyle.
-    ListBox(WindowBase* parentObject, const char* text, int controlId, int left, int top,
-            int width, int height, std::uint32_t extraStyle, std::int16_t textStyle);
+    ListBox(WindowBase* parentObject, const char* text, int controlId, int left, int top, int width,
+            int height, std::uint32_t extraStyle, std::int16_t textStyle);
 
     void OnCreated() override;
     void FillWindowClass(WNDCLASSA* windowClass) override;
@@ -26,7 +26,5 @@ public:
     std::int16_t textStyle = 0;
 
 private:
-    bool HasMultipleSelection() const {
-        return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
-    }
+    bool HasMultipleSelection() const { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 };

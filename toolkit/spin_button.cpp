@@ -18,13 +18,13 @@ constexpr int kTypedTextLimit = 32;
 
 } // namespace
 
-XLibSpinButton::XLibSpinButton(WindowBase* parentObject, const char* text, int controlId,
-                               int left, int top, int width, int height, std::int16_t spinFlags,
+XLibSpinButton::XLibSpinButton(WindowBase* parentObject, const char* text, int controlId, int left,
+                               int top, int width, int height, std::int16_t spinFlags,
                                std::int16_t arrowColorIndex, std::int16_t editTextStyleValue,
                                float minimum, float maximum, float stepSize,
-                               std::int16_t decimalCount, float startValue,
-                               const char* unitsText, const char* const* stringList,
-                               std::int16_t stringListCount, std::int16_t startIndex)
+                               std::int16_t decimalCount, float startValue, const char* unitsText,
+                               const char* const* stringList, std::int16_t stringListCount,
+                               std::int16_t startIndex)
     : XLibControl(parentObject, text, controlId, left, top, width, height), flags(spinFlags),
       decimals(decimalCount), arrowColor(arrowColorIndex), editTextStyle(editTextStyleValue),
       min(minimum), max(maximum), step(stepSize), value(startValue), strings(stringList),
@@ -264,14 +264,14 @@ LRESULT XLibSpinButton::HandleMessage(HWND window, UINT message, WPARAM wParam, 
     case WM_LBUTTONDOWN: {
         if (IsDisabled() || GET_X_LPARAM(lParam) < ArrowLeft()) return 0;
         const bool upper = GET_Y_LPARAM(lParam) < h / 2;
-        state = static_cast<std::int16_t>((state & kSpinDisabled) |
-                                          (upper ? kSpinUpperPressed | kSpinLowerUp
-                                                 : kSpinUpperUp | kSpinLowerPressed));
+        state = static_cast<std::int16_t>(
+            (state & kSpinDisabled) |
+            (upper ? kSpinUpperPressed | kSpinLowerUp : kSpinUpperUp | kSpinLowerPressed));
         previousCapture = SetCapture(window);
         InvalidateRect(window, nullptr, FALSE);
         repeatMs = kSpinFirstRepeatMs;
-        timer = SetTimer(window, static_cast<UINT_PTR>(id + 1), static_cast<UINT>(repeatMs),
-                         nullptr);
+        timer =
+            SetTimer(window, static_cast<UINT_PTR>(id + 1), static_cast<UINT>(repeatMs), nullptr);
         if (edit && edit->hwnd) SetFocus(edit->hwnd);
         return 0;
     }
@@ -298,8 +298,7 @@ LRESULT XLibSpinButton::HandleMessage(HWND window, UINT message, WPARAM wParam, 
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         const int px = GET_X_LPARAM(lParam);
         const int py = GET_Y_LPARAM(lParam);
-        if ((UpperPressed() || LowerPressed()) &&
-            (px < ArrowLeft() || px > w || py < 0 || py > h))
+        if ((UpperPressed() || LowerPressed()) && (px < ArrowLeft() || px > w || py < 0 || py > h))
             ReleaseArrows();
         return 0;
     }

@@ -22,9 +22,10 @@ void Line(HDC dc, int x1, int y1, int x2, int y2) {
 } // namespace
 
 XLibTabGroup::XLibTabGroup(WindowBase* parentObject, const char* title, int controlId, int left,
-                           int top, int width, int height, int tabCount, const char* const* tabNames,
-                           int requestedWidth, int requestedHeight, int requestedGap,
-                           int firstTab, std::int16_t strip, std::int16_t currentText)
+                           int top, int width, int height, int tabCount,
+                           const char* const* tabNames, int requestedWidth, int requestedHeight,
+                           int requestedGap, int firstTab, std::int16_t strip,
+                           std::int16_t currentText)
     : XLibControl(parentObject, title, controlId, left, top, width, height) {
     const ToolkitSettings& settings = GetToolkitSettings();
     style = kTabGroupStyle;

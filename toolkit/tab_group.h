@@ -23,8 +23,8 @@ constexpr std::int16_t kTabHidden = 0x1000;
 class XLibTabGroup : public XLibControl {
 public:
     // count is limited to 1 ... 10 (tabNames, when given, holds at least that many texts of
-    // which 31 characters are kept); firstTab outside 0 ... count-1 becomes 0; strip 0 is the settings'
-    // backgroundColor, currentText 0 its textColor.
+    // which 31 characters are kept); firstTab outside 0 ... count-1 becomes 0; strip 0 is the
+    // settings' backgroundColor, currentText 0 its textColor.
     XLibTabGroup(WindowBase* parentObject, const char* title, int controlId, int left, int top,
                  int width, int height, int tabCount, const char* const* tabNames,
                  int requestedWidth, int requestedHeight, int requestedGap, int firstTab,

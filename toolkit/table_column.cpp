@@ -12,8 +12,7 @@
 namespace {
 
 bool FieldFits(const TableColumn& column, std::size_t recordLength) {
-    return column.size > 0 &&
-           static_cast<std::size_t>(column.offset) + column.size <= recordLength;
+    return column.size > 0 && static_cast<std::size_t>(column.offset) + column.size <= recordLength;
 }
 
 template <typename T> T ReadField(const unsigned char* field) {
@@ -62,8 +61,8 @@ std::uint16_t ColumnFieldSize(std::uint16_t type, std::uint16_t givenSize) {
     }
 }
 
-void FormatCell(const TableColumn& column, const void* record, std::size_t recordLength,
-                char* out, std::size_t outSize) {
+void FormatCell(const TableColumn& column, const void* record, std::size_t recordLength, char* out,
+                std::size_t outSize) {
     if (!out || outSize == 0) return;
     out[0] = '\0';
     if (!record || !FieldFits(column, recordLength)) return;
@@ -127,10 +126,10 @@ void StoreCell(const TableColumn& column, void* record, std::size_t recordLength
         if (column.size == 1)
             field[0] = static_cast<unsigned char>(text[0]);
         else
-            CopyTerminated(field, text,
-                           std::min<std::size_t>(column.maxInput ? column.maxInput
-                                                                 : column.size - 1u,
-                                                 column.size - 1u));
+            CopyTerminated(
+                field, text,
+                std::min<std::size_t>(column.maxInput ? column.maxInput : column.size - 1u,
+                                      column.size - 1u));
         break;
     case ColumnString:
     case ColumnText:

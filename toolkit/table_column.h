@@ -13,8 +13,8 @@ constexpr std::uint16_t ColumnDate = 16;  // a PackedDate, shown year/month/day 
 constexpr std::uint16_t ColumnShort = 32;
 constexpr std::uint16_t ColumnUShort = 64;
 constexpr std::uint16_t ColumnLong = 128;
-constexpr std::uint16_t ColumnFloat = 256;  // with the column's decimals
-constexpr std::uint16_t ColumnDouble = 512; // with the column's decimals
+constexpr std::uint16_t ColumnFloat = 256;   // with the column's decimals
+constexpr std::uint16_t ColumnDouble = 512;  // with the column's decimals
 constexpr std::uint16_t ColumnPath = 0x1000; // 260 bytes, shown as nothing, never changed
 
 constexpr std::uint16_t kMaxTextColumnSize = 1024;
@@ -41,8 +41,8 @@ struct TableColumnLayout {
 struct TableColumn {
     char name[32] = {}; // at most 31 characters, shown in the header
     std::uint16_t type = 0;
-    std::uint16_t offset = 0; // of the field in the record
-    std::uint16_t size = 0;   // bytes of the field
+    std::uint16_t offset = 0;   // of the field in the record
+    std::uint16_t size = 0;     // bytes of the field
     std::uint16_t maxInput = 0; // characters accepted when editing; 0 = no limit
     std::uint16_t decimals = 0; // 0 ... 9
     TableColumnLayout layout;
@@ -55,11 +55,10 @@ std::uint16_t ColumnFieldSize(std::uint16_t type, std::uint16_t givenSize);
 
 // The cell's text into out (outSize bytes, at least 1). A field that does not lie within the
 // record's recordLength bytes shows nothing.
-void FormatCell(const TableColumn& column, const void* record, std::size_t recordLength,
-                char* out, std::size_t outSize);
+void FormatCell(const TableColumn& column, const void* record, std::size_t recordLength, char* out,
+                std::size_t outSize);
 
 // Stores the text the user typed into the field. Characters, strings and texts never write past
 // their field: at most maxInput (characters) or size - 1 bytes, then a terminating NUL. Numbers
 // saturate at their type's range. A path column, or a field outside the record, is left alone.
-void StoreCell(const TableColumn& column, void* record, std::size_t recordLength,
-               const char* text);
+void StoreCell(const TableColumn& column, void* record, std::size_t recordLength, const char* text);

@@ -39,8 +39,8 @@ TEST_F(CheckBoxTest, ClicksToggleACheckBoxAndSetARadioButton) {
         std::int16_t flags;
         std::vector<bool> checkedAfterClicks;
     };
-    for (const Case& c : {Case{kCheckBox, {true, false, true}},
-                          Case{kCheckRadio, {true, true, true}}}) {
+    for (const Case& c :
+         {Case{kCheckBox, {true, false, true}}, Case{kCheckRadio, {true, true, true}}}) {
         main->received.clear();
         XLibCheck* box = Make(c.flags);
         for (size_t i = 0; i < c.checkedAfterClicks.size(); ++i) {

@@ -19,8 +19,8 @@ protected:
         GetToolkitSettings() = ToolkitSettings{};
         main = MakeTop("main");
         main->style = WS_POPUP | WS_VISIBLE;
-        main->watch = {WM_COMMAND, WM_KEYDOWN, WM_LBUTTONDOWN, WM_HSCROLL, MsgContainerPainted,
-                       MsgOwnerDraw};
+        main->watch = {WM_COMMAND, WM_KEYDOWN,          WM_LBUTTONDOWN,
+                       WM_HSCROLL, MsgContainerPainted, MsgOwnerDraw};
         ASSERT_EQ(main->Create(), 0);
         page = new XLibContainer(main, "", 21, 10, 10, 300, 200, 0, 0);
     }

@@ -37,7 +37,8 @@ struct Row {
     }
     template <typename T> void Put(Col c, T v) { std::memcpy(b + kOffset[c], &v, sizeof v); }
     std::string Text(Col c, int size) const {
-        return std::string(reinterpret_cast<const char*>(b + kOffset[c]), static_cast<size_t>(size));
+        return std::string(reinterpret_cast<const char*>(b + kOffset[c]),
+                           static_cast<size_t>(size));
     }
     void PutText(Col c, const char* text, int size) { std::memcpy(b + kOffset[c], text, size); }
 };
@@ -169,47 +170,90 @@ struct EditCase {
 
 TEST_F(DataGridTest, EditsByKeysAgainstTheRecords) {
     const std::vector<EditCase> cases = {
-        {"a typed digit replaces the number", Value, {{'7'}, {VK_RETURN}}, {8, 9},
+        {"a typed digit replaces the number",
+         Value,
+         {{'7'}, {VK_RETURN}},
+         {8, 9},
          [](const Row&, const Row& a) { EXPECT_FLOAT_EQ(a.Get<float>(Value), 7); }},
-        {"F2 edits the shown text", Value, {{VK_F2}, {0, "5"}, {VK_RETURN}}, {8, 9},
+        {"F2 edits the shown text",
+         Value,
+         {{VK_F2}, {0, "5"}, {VK_RETURN}},
+         {8, 9},
          [](const Row&, const Row& a) { EXPECT_FLOAT_EQ(a.Get<float>(Value), 13.005f); }},
-        {"Esc cancels", Value, {{'7'}, {VK_ESCAPE}}, {8, 11},
+        {"Esc cancels",
+         Value,
+         {{'7'}, {VK_ESCAPE}},
+         {8, 11},
          [](const Row& b, const Row& a) { EXPECT_EQ(a.Text(Value, 4), b.Text(Value, 4)); }},
-        {"leaving the cell stores", Count, {{'4'}, {0, "2"}, {0, nullptr, true}}, {8, 10},
+        {"leaving the cell stores",
+         Count,
+         {{'4'}, {0, "2"}, {0, nullptr, true}},
+         {8, 10},
          [](const Row&, const Row& a) { EXPECT_EQ(a.Get<std::int16_t>(Count), 42); }},
-        {"a short saturates", Count, {{'9'}, {0, "9999"}, {VK_RETURN}}, {8, 9},
+        {"a short saturates",
+         Count,
+         {{'9'}, {0, "9999"}, {VK_RETURN}},
+         {8, 9},
          [](const Row&, const Row& a) { EXPECT_EQ(a.Get<std::int16_t>(Count), 32767); }},
-        {"a string never runs past its field", Name, {{'A'}, {0, "bcdefghij"}, {VK_RETURN}},
+        {"a string never runs past its field",
+         Name,
+         {{'A'}, {0, "bcdefghij"}, {VK_RETURN}},
          {8, 9},
          [](const Row& b, const Row& a) {
              EXPECT_EQ(a.Text(Name, 6), std::string("abcde\0", 6));
              EXPECT_EQ(a.Text(Note, 4), b.Text(Note, 4));
          }},
-        {"a full text field is stored within it", Note, {{VK_F2}, {VK_RETURN}}, {8, 9},
+        {"a full text field is stored within it",
+         Note,
+         {{VK_F2}, {VK_RETURN}},
+         {8, 9},
          [](const Row& b, const Row& a) {
              EXPECT_EQ(a.Text(Note, 4), std::string("wxy\0", 4));
              EXPECT_EQ(a.Get<std::int32_t>(Fixed), b.Get<std::int32_t>(Fixed));
          }},
-        {"a date keeps its century", Date, {{VK_F2}, {VK_RETURN}}, {8, 9},
+        {"a date keeps its century",
+         Date,
+         {{VK_F2}, {VK_RETURN}},
+         {8, 9},
          [](const Row&, const Row& a) {
              EXPECT_EQ(a.Get<PackedDate>(Date), MakeDate(1998, 3, 29));
          }},
-        {"a new date", Date, {{'2'}, {0, "001/2/30"}, {VK_RETURN}}, {8, 9},
+        {"a new date",
+         Date,
+         {{'2'}, {0, "001/2/30"}, {VK_RETURN}},
+         {8, 9},
          [](const Row&, const Row& a) {
              EXPECT_EQ(a.Get<PackedDate>(Date), MakeDate(2001, 2, 28));
          }},
-        {"letters are lower case unless Shift is down", Label,
-         {{'Q', nullptr, false, true}, {0, "ab"}, {VK_RETURN}}, {8, 9},
+        {"letters are lower case unless Shift is down",
+         Label,
+         {{'Q', nullptr, false, true}, {0, "ab"}, {VK_RETURN}},
+         {8, 9},
          [](const Row&, const Row& a) { EXPECT_EQ(a.Text(Label, 4), std::string("Qab\0", 4)); }},
-        {"lower case", Label, {{'Q'}, {VK_RETURN}}, {8, 9},
+        {"lower case",
+         Label,
+         {{'Q'}, {VK_RETURN}},
+         {8, 9},
          [](const Row&, const Row& a) { EXPECT_EQ(a.Text(Label, 2), std::string("q\0", 2)); }},
-        {"Space starts editing", Label, {{VK_SPACE}, {0, "x"}, {VK_RETURN}}, {8, 9},
+        {"Space starts editing",
+         Label,
+         {{VK_SPACE}, {0, "x"}, {VK_RETURN}},
+         {8, 9},
          [](const Row&, const Row& a) { EXPECT_EQ(a.Text(Label, 3), std::string(" x\0", 3)); }},
-        {"other keys start nothing", Label, {{VK_F5}, {VK_NUMPAD1}}, {},
+        {"other keys start nothing",
+         Label,
+         {{VK_F5}, {VK_NUMPAD1}},
+         {},
          [](const Row& b, const Row& a) { EXPECT_EQ(a.Text(Label, 8), b.Text(Label, 8)); }},
-        {"a column that is not editable", Fixed, {{'5'}, {VK_F2}}, {},
+        {"a column that is not editable",
+         Fixed,
+         {{'5'}, {VK_F2}},
+         {},
          [](const Row&, const Row& a) { EXPECT_EQ(a.Get<std::int32_t>(Fixed), 1001); }},
-        {"a path cannot be changed", File, {{'C'}, {0, ":\\x"}, {VK_RETURN}}, {8, 9},
+        {"a path cannot be changed",
+         File,
+         {{'C'}, {0, ":\\x"}, {VK_RETURN}},
+         {8, 9},
          [](const Row& b, const Row& a) { EXPECT_EQ(a.Text(File, 260), b.Text(File, 260)); }},
     };
     for (const EditCase& c : cases) {

@@ -32,8 +32,8 @@ protected:
         ToolkitTest::TearDown();
     }
     EditBox* Make(bool multiLine, const char* text, std::int32_t limit = 0) {
-        auto* edit = new EditBox(main, text, 500, 10, 10, 500, multiLine ? 200 : 22, limit,
-                                 multiLine, 0);
+        auto* edit =
+            new EditBox(main, text, 500, 10, 10, 500, multiLine ? 200 : 22, limit, multiLine, 0);
         EXPECT_EQ(edit->Create(), 0);
         Pump();
         return edit;
@@ -60,8 +60,7 @@ TEST_F(EditBoxTest, StylesClassAndFont) {
     char name[16] = {};
     GetClassNameA(single->hwnd, name, sizeof name);
     EXPECT_EQ(lstrcmpiA(name, "EDIT"), 0);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(single->hwnd, WM_GETFONT, 0, 0)),
-              GetUiFont(0));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(single->hwnd, WM_GETFONT, 0, 0)), GetUiFont(0));
     auto* combo = new ComboBox(main, "", 501, 10, 40, 100, 120, CBS_DROPDOWNLIST, 1, 0);
     auto* list = new ListBox(main, "", 502, 200, 40, 100, 120, LBS_NOTIFY, 1);
     ASSERT_EQ(combo->Create(), 0);
@@ -69,8 +68,7 @@ TEST_F(EditBoxTest, StylesClassAndFont) {
     // WS_VSCROLL is asked for; the window shows it only while its bar is needed.
     EXPECT_EQ(combo->style, 0x50210403u);
     EXPECT_EQ(list->style, 0x50210101u);
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(list->hwnd, GWL_STYLE)) | WS_VSCROLL,
-              0x50210101u);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(list->hwnd, GWL_STYLE)) | WS_VSCROLL, 0x50210101u);
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(list->hwnd, WM_GETFONT, 0, 0)), GetUiFont(1));
     // The toolkit's procedure never sees their messages: the system classes are not ours.
     EXPECT_EQ(FindWindowObject(list->hwnd), list);

@@ -54,8 +54,8 @@ TEST_F(GroupBoxTest, AnEtchedTitleSitsOnTheBackgroundOverTheFrameLine) {
 }
 
 TEST_F(GroupBoxTest, BevelsAndThePlainFrame) {
-    auto* raised = new XLibGroup(main, "", 5, 20, 20, 60, 40, kGroupRaised | kGroupPlainFrame, 0,
-                                 0, 0);
+    auto* raised =
+        new XLibGroup(main, "", 5, 20, 20, 60, 40, kGroupRaised | kGroupPlainFrame, 0, 0, 0);
     ASSERT_EQ(raised->Create(), 0);
     Pump();
     pt::PixelImage image = Pixels(raised->hwnd);

@@ -60,8 +60,18 @@ protected:
 constexpr POINT kUpper{74, 5};
 constexpr POINT kLower{74, 18};
 
-enum class Step { Type, Commit, ClickUp, ClickDown, HoldUp, HoldDown, PressUp, DragOff, Release,
-                  Wait };
+enum class Step {
+    Type,
+    Commit,
+    ClickUp,
+    ClickDown,
+    HoldUp,
+    HoldDown,
+    PressUp,
+    DragOff,
+    Release,
+    Wait
+};
 
 struct Action {
     Step step;
@@ -139,16 +149,39 @@ TEST_F(SpinButtonTest, TypedValuesArrowsRepeatsAndLimits) {
         // Typing is not corrected on the way: "1" of "15" stays, the commit keeps 15.
         {"type within", 10, 100, 5, 20, {{Step::Type, "15"}, {Step::Commit}}, 15, "15  %", 2, 0},
         {"type below", 10, 100, 5, 20, {{Step::Type, "5"}, {Step::Commit}}, 10, "10  %", 2, 0},
-        {"type above", 10, 100, 5, 20, {{Step::Type, "1000"}, {Step::Commit}}, 100, "100  %", 5,
+        {"type above", 10, 100, 5, 20, {{Step::Type, "1000"}, {Step::Commit}}, 100, "100  %", 5, 0},
+        {"letters read as 0",
+         10,
+         100,
+         5,
+         20,
+         {{Step::Type, "ab"}, {Step::Commit}},
+         10,
+         "10  %",
+         3,
          0},
-        {"letters read as 0", 10, 100, 5, 20, {{Step::Type, "ab"}, {Step::Commit}}, 10, "10  %",
-         3, 0},
-        {"units typed along", 0, 100, 5, 20, {{Step::Type, "7.9 %"}, {Step::Commit}}, 7.9f,
-         "7  %", 5, 0},
+        {"units typed along",
+         0,
+         100,
+         5,
+         20,
+         {{Step::Type, "7.9 %"}, {Step::Commit}},
+         7.9f,
+         "7  %",
+         5,
+         0},
         {"a click steps once", 10, 100, 5, 20, {{Step::ClickUp}}, 25, "25  %", 0, 1},
         {"down at the limit", 10, 100, 5, 10, {{Step::ClickDown}}, 10, "10  %", 0, 1},
-        {"an arrow commits typing", 10, 100, 5, 20, {{Step::Type, "3"}, {Step::ClickUp}}, 10,
-         "10  %", 1, 1},
+        {"an arrow commits typing",
+         10,
+         100,
+         5,
+         20,
+         {{Step::Type, "3"}, {Step::ClickUp}},
+         10,
+         "10  %",
+         1,
+         1},
         // Steps at 200, 375, 525, 650, 750, 825, 875, 900 ms, one more on the release.
         {"held 900 ms", 0, 1000, 1, 0, {{Step::HoldUp, "", 900}}, 9, "9  %", 0, 9},
         // Then every 10 ms: 910 ... 1000.
@@ -163,14 +196,25 @@ TEST_F(SpinButtonTest, TypedValuesArrowsRepeatsAndLimits) {
          100,
          1,
          0,
-         {{Step::PressUp}, {Step::Wait, "", 400}, {Step::DragOff}, {Step::Wait, "", 500},
+         {{Step::PressUp},
+          {Step::Wait, "", 400},
+          {Step::DragOff},
+          {Step::Wait, "", 500},
           {Step::Release}},
          2,
          "2  %",
          0,
          2},
-        {"a press alone does not step", 0, 100, 1, 0, {{Step::PressUp}, {Step::DragOff},
-          {Step::Release}}, 0, "0  %", 0, 0},
+        {"a press alone does not step",
+         0,
+         100,
+         1,
+         0,
+         {{Step::PressUp}, {Step::DragOff}, {Step::Release}},
+         0,
+         "0  %",
+         0,
+         0},
     };
     for (const SpinCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,8 +249,7 @@ TEST_F(SpinButtonTest, TheRepeatRunsFasterDownToTenMilliseconds) {
         last = t;
     }
     intervals.resize(12);
-    EXPECT_EQ(intervals, (std::vector<DWORD>{200, 175, 150, 125, 100, 75, 50, 25, 10, 10, 10,
-                                             10}));
+    EXPECT_EQ(intervals, (std::vector<DWORD>{200, 175, 150, 125, 100, 75, 50, 25, 10, 10, 10, 10}));
     Act(spin, main->hwnd, {Step::Release});
 }
 

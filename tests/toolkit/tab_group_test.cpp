@@ -13,8 +13,8 @@ namespace pt = platform::testing;
 namespace {
 
 constexpr int kGroupId = 4000;
-const char* const kNames[] = {"File", "Axes", "Edit", "Style", "Types", "Six",
-                              "Seven", "Eight", "Nine", "Ten", "Eleven", "Twelve"};
+const char* const kNames[] = {"File",  "Axes",  "Edit", "Style", "Types",  "Six",
+                              "Seven", "Eight", "Nine", "Ten",   "Eleven", "Twelve"};
 
 class TabGroupTest : public ToolkitTest {
 protected:
@@ -191,8 +191,7 @@ TEST_F(TabGroupTest, KeysAndPagePaintsReachTheOwner) {
     Pump();
     ASSERT_FALSE(main->Got(MsgTabPagePainted).empty());
     EXPECT_EQ(main->Got(MsgTabPagePainted)[0].wParam, static_cast<WPARAM>(kGroupId));
-    EXPECT_EQ(main->Got(MsgTabPagePainted)[0].lParam,
-              ControlHandleParam(WM_PAINT, group->hwnd));
+    EXPECT_EQ(main->Got(MsgTabPagePainted)[0].lParam, ControlHandleParam(WM_PAINT, group->hwnd));
     // The group's focus goes to its page and on to the page's control.
     SetFocus(group->hwnd);
     EXPECT_EQ(GetFocus(), box->hwnd);

@@ -71,6 +71,15 @@ TEST(TextEncoding, LstrcmpiIgnoresCaseAndOrdersByLowerCase) {
     EXPECT_EQ(lstrcmpiA("\xC4rger", "\xE4RGER"), 0);
 }
 
+TEST(TextEncoding, CharLowerBuffLowersWindows1252Letters) {
+    char text[] = "ABC xyz \xC4\xD6\xDC \xC9 1!";
+    EXPECT_EQ(CharLowerBuffA(text, 6), 6u);
+    EXPECT_STREQ(text, "abc xyz \xC4\xD6\xDC \xC9 1!") << "only the length given";
+    CharLowerBuffA(text, sizeof text - 1);
+    EXPECT_STREQ(text, "abc xyz \xE4\xF6\xFC \xE9 1!");
+    EXPECT_EQ(CharLowerBuffA(nullptr, 3), 0u);
+}
+
 TEST(MulDiv, RoundsHalfAwayFromZeroAndReportsOverflow) {
     struct Case {
         int a, b, c, expected;
