@@ -22,6 +22,15 @@ bool NumberScanner::Decimal(float* value) {
     return true;
 }
 
+bool NumberScanner::Double(double* value) {
+    double read = 0;
+    int consumed = 0;
+    if (std::sscanf(text_, "%lf%n", &read, &consumed) != 1 || !std::isfinite(read)) return false;
+    text_ += consumed;
+    if (value) *value = read;
+    return true;
+}
+
 int NumberScanner::Integers(long long* values, int max) {
     int count = 0;
     while (count < max && Integer(&values[count])) ++count;

@@ -10,6 +10,8 @@ public:
     bool Integer(long long* value);
     // false also for a value that no finite float holds (an overflow, "nan", "inf").
     bool Decimal(float* value);
+    // The same for a double.
+    bool Double(double* value);
     // Up to max numbers in a row, from the next on; the count read.
     int Integers(long long* values, int max);
     int Decimals(float* values, int max);

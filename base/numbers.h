@@ -10,13 +10,6 @@ std::int32_t RoundToLong(float x);
 // The low 16 bits of RoundToLong(x): values outside -32768 ... 32767 wrap, as callers expect.
 std::int16_t RoundToShort(float x);
 
-// A decimal number as atof reads it in the C locale, whatever the user's locale: leading blanks,
-// an optional sign and the longest decimal prefix ('12.5 kg' is 12.5); 0 when there is none.
-// Hexadecimal, infinity and NaN are not numbers here; a value beyond the double range saturates.
-double ReadDecimal(const char* text);
-// The value as a float, saturated at the float limits.
-float SaturateToFloat(double value);
-
 // Max: a when a > b, else b. Min: a when a < b, else b (so equal values give b).
 float MaxFloat(float a, float b);
 float MinFloat(float a, float b);

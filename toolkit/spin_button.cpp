@@ -1,6 +1,6 @@
 #include "toolkit/spin_button.h"
 
-#include "base/numbers.h"
+#include "base/number_scanner.h"
 #include "base/strings.h"
 #include "toolkit/float_hint.h"
 #include "toolkit/ui_drawing.h"
@@ -161,7 +161,9 @@ void XLibSpinButton::Notify(UINT cause) {
 void XLibSpinButton::ReadTypedText() {
     char text[kTypedTextLimit + 1] = {};
     GetWindowTextA(edit->hwnd, text, sizeof text);
-    value = SaturateToFloat(ReadDecimal(text));
+    float typed = 0; // letters and numbers no float holds read as 0
+    NumberScanner(text).Decimal(&typed);
+    value = typed;
     Notify(WM_COMMAND);
 }
 

@@ -1,11 +1,10 @@
 #include "toolkit/table_column.h"
 
-#include "base/numbers.h"
+#include "base/number_scanner.h"
 #include "base/packed_date.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -25,9 +24,18 @@ template <typename T> void WriteField(unsigned char* field, T value) {
     std::memcpy(field, &value, sizeof value);
 }
 
-// A decimal integer as atol reads it ('12.7' is 12, letters 0), kept within lo ... hi.
-long ReadInteger(const char* text, long lo, long hi) {
-    return std::clamp(std::strtol(text, nullptr, 10), lo, hi);
+// A decimal integer ('12.7' is 12, letters 0), kept within lo ... hi.
+long long ReadInteger(const char* text, long long lo, long long hi) {
+    long long value = 0;
+    NumberScanner(text).Integer(&value);
+    return std::clamp(value, lo, hi);
+}
+
+// A decimal number; 0 when there is none or no finite value holds it.
+double ReadNumber(const char* text) {
+    double value = 0;
+    NumberScanner(text).Double(&value);
+    return value;
 }
 
 // Copies at most limit bytes of text and terminates.
@@ -152,11 +160,14 @@ void StoreCell(const TableColumn& column, void* record, std::size_t recordLength
                               ReadInteger(text, std::numeric_limits<std::int32_t>::min(),
                                           std::numeric_limits<std::int32_t>::max())));
         break;
-    case ColumnFloat:
-        WriteField(field, SaturateToFloat(ReadDecimal(text)));
+    case ColumnFloat: {
+        float value = 0;
+        NumberScanner(text).Decimal(&value);
+        WriteField(field, value);
         break;
+    }
     case ColumnDouble:
-        WriteField(field, ReadDecimal(text));
+        WriteField(field, ReadNumber(text));
         break;
     default: // a path (or unknown) column cannot be changed
         break;

@@ -3,7 +3,6 @@
 #include "base/user_abort.h"
 #include "platform/kernel/clock.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -100,35 +99,6 @@ TEST(Numbers, RoundToLongSaturatesAndRoundToShortWraps) {
     EXPECT_EQ(RoundToShort(65537.4f), 1);
     EXPECT_EQ(RoundToShort(-1.5f), -1);
     EXPECT_EQ(RoundToShort(std::numeric_limits<float>::quiet_NaN()), 0);
-}
-
-TEST(Numbers, ReadDecimalReadsTheLongestDecimalPrefix) {
-    struct Case {
-        const char* text;
-        double value;
-    } cases[] = {
-        {"12.5 kg", 12.5},
-        {"  -3", -3},
-        {"+.25", 0.25},
-        {"1e3x", 1000},
-        {"7.", 7},
-        {"abc", 0},
-        {"", 0},
-        {"-", 0},
-        {".", 0},
-        {"0x1A", 0},
-        {"inf", 0},
-        {"nan", 0},
-        {"1e-999", 0},
-        {"-1e999", -DBL_MAX},
-        {"1e999", DBL_MAX},
-    };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ReadDecimal(c.text), c.value) << c.text;
-    EXPECT_DOUBLE_EQ(ReadDecimal(nullptr), 0);
-    EXPECT_EQ(SaturateToFloat(1e300), FLT_MAX);
-    EXPECT_EQ(SaturateToFloat(-1e300), -FLT_MAX);
-    EXPECT_EQ(SaturateToFloat(std::numeric_limits<double>::quiet_NaN()), 0);
-    EXPECT_EQ(SaturateToFloat(0.5), 0.5f);
 }
 
 TEST(Numbers, MinMaxSwap) {

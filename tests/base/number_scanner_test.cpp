@@ -49,4 +49,15 @@ TEST(NumberScanner, ListsStopAtTheFirstValueThatIsNoNumber) {
     EXPECT_EQ(NumberScanner("").Decimals(f, 3), 0);
 }
 
+TEST(NumberScanner, DoublesKeepTheirPrecision) {
+    double d = 0;
+    NumberScanner scanner("0.1234567890123 1e300 nan");
+    ASSERT_TRUE(scanner.Double(&d));
+    EXPECT_DOUBLE_EQ(d, 0.1234567890123);
+    ASSERT_TRUE(scanner.Double(&d));
+    EXPECT_DOUBLE_EQ(d, 1e300);
+    EXPECT_FALSE(scanner.Double(&d));
+    EXPECT_FALSE(NumberScanner("1e999").Double(&d));
+}
+
 } // namespace
