@@ -178,8 +178,8 @@ int XDTWin::Place(int newFirstColumn, Record first, int viewColumn, int viewRow,
     if (columnCount == 0 || ShownCount() <= 0) return -1;
     newFirstColumn = std::clamp(newFirstColumn, 0, columnCount - 1);
     Record shown = Shown(first, 1);
+    // Past the last shown record: the nearest one before.
     if (!shown.node) shown = Shown(first.node ? first : RecordAt(recordCount - 1), -1);
-    if (!shown.node) shown = Shown(RecordAt(recordCount - 1), -1);
     if (!shown.node) return -1;
     const int columnsShown = std::max(VisibleColumnsFrom(newFirstColumn), 1);
     viewColumn = std::clamp(viewColumn, 0, columnsShown - 1);
@@ -939,10 +939,8 @@ LRESULT XDTWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND:
         // The cell editor's end: WM_COMMAND (4, code << 16); the edit box's own notices have a
         // code in the high word of wParam.
-        if (wParam == MAKEWPARAM(kCellEditId, 0) && LOWORD(lParam) == 0) {
+        if (wParam == MAKEWPARAM(kCellEditId, 0) && LOWORD(lParam) == 0)
             EditCell(HIWORD(lParam), 0);
-            return 0;
-        }
         return 0;
     case WM_SETCURSOR: {
         if (LOWORD(lParam) != HTCLIENT) break;

@@ -7,6 +7,7 @@
 #include "toolkit/ui_objects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -67,12 +68,12 @@ bool XLibSpinButton::ClampValue() {
         stringIndex = clamped;
         return changed;
     }
-    float clamped = value;
+    float clamped = std::isnan(value) ? min : value;
     if (clamped < min)
         clamped = min;
     else if (clamped > max)
         clamped = max;
-    const bool changed = clamped != value;
+    const bool changed = !(clamped == value);
     value = clamped;
     return changed;
 }
@@ -100,7 +101,9 @@ void XLibSpinButton::UpdateText() {
         std::snprintf(text, sizeof text, "%0.*f  %s", static_cast<int>(decimals),
                       static_cast<double>(value), units);
     } else {
-        std::snprintf(text, sizeof text, "%ld  %s", static_cast<long>(value), units);
+        // Truncated to a whole number within the range of a 32-bit long.
+        const double whole = std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0);
+        std::snprintf(text, sizeof text, "%ld  %s", static_cast<long>(whole), units);
     }
     displayPending_ = false;
     char current[128];
