@@ -4,6 +4,8 @@
 #include "editor/rubber_bands.h"
 #include "engine/app_settings.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int kKeyCodes = 136;
