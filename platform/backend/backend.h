@@ -109,7 +109,7 @@ public:
     virtual void WarpPointer(POINT screen) = 0;
     // Holds the pointer inside rect (screen, right and bottom exclusive) until called with null.
     virtual void ConfinePointer(const RECT* rect) = 0;
-    virtual void Beep() = 0;
+    virtual void Beep() = 0; // MessageBeep: a short tone, never waited for
 
     // Clipboard bridge. ClipboardChanged: the program closed the clipboard after putting data in
     // these formats; a desktop back end takes ownership and serves requests through

@@ -77,6 +77,38 @@ void WriteFrames(snd_pcm_t* pcm, const unsigned char* samples, std::size_t frame
         snd_pcm_drain(pcm);
 }
 
+// The beep sounds on its own stream beside the player's.
+struct BeepState {
+    std::mutex mutex;         // guards failedDevice
+    std::string failedDevice; // the device the last tone could not open
+    std::atomic<bool> sounding{false};
+};
+
+BeepState& Beeper() {
+    static BeepState* state = new BeepState; // kept for the run, as the samples
+    return *state;
+}
+
+constexpr int kBeepRate = 22050;
+
+// An eighth of a second of 880 Hz, faded in and out so it does not click; kept for the run, as a
+// beep may still sound while the program ends.
+const std::vector<unsigned char>& BeepSamples() {
+    static const std::vector<unsigned char>* samples = new std::vector<unsigned char>([] {
+        constexpr int frames = kBeepRate / 8;
+        std::vector<unsigned char> s(frames * 2);
+        for (int i = 0; i < frames; ++i) {
+            double fade = std::min(1.0, std::min(i, frames - i) / 200.0);
+            auto v =
+                std::int16_t(std::lround(8000 * fade * std::sin(2 * M_PI * 880 * i / kBeepRate)));
+            s[std::size_t(i) * 2] = std::uint8_t(v & 0xFF);
+            s[std::size_t(i) * 2 + 1] = std::uint8_t((v >> 8) & 0xFF);
+        }
+        return s;
+    }());
+    return *samples;
+}
+
 void EndPlaying() {
     PlayerState& p = Player();
     p.stop = true;
@@ -138,19 +170,38 @@ bool PlaySound(const WaveSound& sound, SoundMode mode) {
 }
 
 bool PlayBeepTone() {
-    constexpr int rate = 22050, frames = rate / 8;
-    static const std::vector<unsigned char> samples = [] {
-        std::vector<unsigned char> s(frames * 2);
-        for (int i = 0; i < frames; ++i) {
-            double fade = std::min(1.0, std::min(i, frames - i) / 200.0);
-            auto v = std::int16_t(std::lround(8000 * fade * std::sin(2 * M_PI * 880 * i / rate)));
-            s[std::size_t(i) * 2] = std::uint8_t(v & 0xFF);
-            s[std::size_t(i) * 2 + 1] = std::uint8_t((v >> 8) & 0xFF);
+    std::string device = DeviceName();
+    if (device.empty()) return false;
+    BeepState& b = Beeper();
+    bool worked = true;
+    {
+        std::lock_guard<std::mutex> lock(b.mutex);
+        worked = b.failedDevice != device;
+    }
+    if (b.sounding.exchange(true)) return worked;
+    // Opening the device may wait (a busy card, a sound server): all of it happens on its own
+    // thread, so the program never waits for a beep.
+    std::thread([device] {
+        static const std::atomic<bool> never{false};
+        const std::vector<unsigned char>& samples = BeepSamples();
+        WaveSound tone{1, kBeepRate, 16, samples.data(), samples.size() / 2};
+        snd_pcm_t* pcm = OpenDevice(device, tone);
+        BeepState& b = Beeper();
+        {
+            std::lock_guard<std::mutex> lock(b.mutex);
+            b.failedDevice = pcm ? std::string() : device;
         }
-        return s;
-    }();
-    WaveSound tone{1, rate, 16, samples.data(), frames};
-    return PlaySound(tone, SoundMode::Async);
+        if (pcm) {
+            WriteFrames(pcm, tone.samples, tone.frames, 2, tone.rate, false, never);
+            snd_pcm_close(pcm);
+        }
+        b.sounding = false;
+    }).detach();
+    return worked;
+}
+
+bool IsBeepTonePlaying() {
+    return Beeper().sounding;
 }
 
 void SetSoundDevice(std::string alsaName) {

@@ -22,8 +22,12 @@ bool PlaySound(const WaveSound& sound, SoundMode mode);
 void StopSound();
 bool IsSoundPlaying();
 
-// A short tone in the background (the system beep).
+// The system beep: a short tone in the background, beside whatever sound plays (it neither stops
+// nor replaces it, and is not recorded as a request). A beep while one sounds is dropped. False
+// when no tone can sound: no device is used (headless), or the device failed the last tone
+// (which is tried again all the same).
 bool PlayBeepTone();
+bool IsBeepTonePlaying();
 
 // The ALSA device sounds go to; by default "default", or none (record only) when headless.
 void SetSoundDevice(std::string alsaName);

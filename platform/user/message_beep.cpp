@@ -1,4 +1,4 @@
-// MessageBeep: the desktop's bell (counted by the headless back end).
+// MessageBeep: a short tone, played by the back end without waiting (counted headless).
 #include "platform/backend/backend.h"
 
 BOOL MessageBeep(UINT) {

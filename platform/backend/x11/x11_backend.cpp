@@ -2,6 +2,7 @@
 
 #include "platform/backend/input_sink.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/sound_output.h"
 #include "platform/kernel/text_encoding.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/message_queue.h"
@@ -945,7 +946,10 @@ void X11Backend::ConfinePointer(const RECT* rect) {
     if (s.buttonsDown) s.StartConfineGrab();
 }
 
+// The beep is a tone of the sound device; the desktop's bell (often muted) only stands in when
+// no tone can sound.
 void X11Backend::Beep() {
+    if (PlayBeepTone()) return;
     XBell(s_->display, 0);
     XFlush(s_->display);
 }

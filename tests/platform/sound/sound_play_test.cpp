@@ -159,9 +159,47 @@ TEST_F(SoundTest, AsyncAndLoopingSoundsStopOnRequest) {
     EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
     EXPECT_FALSE(platform::IsSoundPlaying());
     EXPECT_GE(ReadAll(out).size(), 3 * (wave.size() - 44));
+}
 
-    ASSERT_TRUE(platform::PlayBeepTone());
-    EXPECT_EQ(platform::LastSoundRequest()->mode, platform::SoundMode::Async);
+// Waits (a bounded while) until the beep's thread is done with the device.
+bool BeepEnds() {
+    for (int i = 0; i < 400 && platform::IsBeepTonePlaying(); ++i) usleep(5000);
+    return !platform::IsBeepTonePlaying();
+}
+
+TEST_F(SoundTest, TheBeepSoundsBesideAPlayingSoundAndLeavesIt) {
+    std::string wave = SoxWave(folder_, "loop.wav", 8000, 1, 16);
+    if (wave.empty()) GTEST_SKIP() << "sox is not installed";
+    platform::SetSoundDevice("file:'" + folder_.File("loop.raw") + "',raw");
+    GlobalImage image(wave);
+    ASSERT_TRUE(sndPlaySoundA(image.Get(), SND_MEMORY | SND_ASYNC | SND_LOOP));
+
+    std::string beep = folder_.File("beep.raw");
+    platform::SetSoundDevice("file:'" + beep + "',raw");
+    EXPECT_TRUE(platform::PlayBeepTone());
+    EXPECT_TRUE(platform::PlayBeepTone()) << "a second beep while one sounds is dropped";
+    ASSERT_TRUE(BeepEnds());
+    EXPECT_TRUE(platform::IsSoundPlaying()) << "the loop plays on";
+    EXPECT_EQ(platform::LastSoundRequest()->mode, platform::SoundMode::Loop);
+    // One eighth of a second of 16-bit mono at 22050 Hz, once.
+    std::string tone = ReadAll(beep);
+    ASSERT_GE(tone.size(), 2756u * 2);
+    EXPECT_LT(tone.size(), 2 * 2756u * 2);
+    EXPECT_NE(tone.substr(0, 2756 * 2).find_first_not_of('\0'), std::string::npos);
+}
+
+TEST_F(SoundTest, TheBeepSaysWhenNoToneCanSound) {
+    EXPECT_FALSE(platform::PlayBeepTone()) << "headless: no device is used";
+    EXPECT_FALSE(platform::IsBeepTonePlaying());
+    EXPECT_FALSE(platform::LastSoundRequest());
+    platform::SetSoundDevice("tessalyne_no_such_device");
+    EXPECT_TRUE(platform::PlayBeepTone()) << "not known to fail yet";
+    ASSERT_TRUE(BeepEnds());
+    EXPECT_FALSE(platform::PlayBeepTone()) << "the device failed the last tone";
+    ASSERT_TRUE(BeepEnds());
+    platform::SetSoundDevice("null");
+    EXPECT_TRUE(platform::PlayBeepTone());
+    ASSERT_TRUE(BeepEnds());
 }
 
 } // namespace
