@@ -332,10 +332,10 @@ UINT WINAPI GetWinMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer, 
             extent(MetaOp::SetWindowExt);
         mode.a[0] = MM_ANISOTROPIC;
         origin.a[0] = info.bounds.left, origin.a[1] = info.bounds.top;
-        extent.a[0] = std::max<LONG>(1, ClampedSum(info.bounds.right + std::int64_t(1),
-                                                   -std::int64_t(info.bounds.left)));
-        extent.a[1] = std::max<LONG>(1, ClampedSum(info.bounds.bottom + std::int64_t(1),
-                                                   -std::int64_t(info.bounds.top)));
+        extent.a[0] = std::max<LONG>(
+            1, ClampedSum(info.bounds.right + std::int64_t(1), -std::int64_t(info.bounds.left)));
+        extent.a[1] = std::max<LONG>(
+            1, ClampedSum(info.bounds.bottom + std::int64_t(1), -std::int64_t(info.bounds.top)));
         list.records.insert(list.records.begin(), {mode, origin, extent});
     }
     return CopyBits(WriteWmf(list), size, buffer);
@@ -346,10 +346,16 @@ HENHMETAFILE WINAPI SetWinMetaFileBits(UINT size, const BYTE* data, HDC,
     MetaList list;
     if (!ReadWmf(data, size, list)) return nullptr;
     EmfWriteInfo info;
-    if (picture && (picture->mm == MM_ANISOTROPIC || picture->mm == MM_ISOTROPIC) &&
-        picture->xExt > 0 && picture->yExt > 0) {
-        info.hasFrame = true;
-        info.frame = {0, 0, picture->xExt, picture->yExt};
+    if (picture && (picture->mm == MM_ANISOTROPIC || picture->mm == MM_ISOTROPIC)) {
+        // The picture's mapping comes first: a metafile that only sets its window (as most do)
+        // is scaled by it, as it would be played into the picture.
+        MetaRecord mode(MetaOp::SetMapMode);
+        mode.a[0] = picture->mm;
+        list.records.insert(list.records.begin(), mode);
+        if (picture->xExt > 0 && picture->yExt > 0) {
+            info.hasFrame = true;
+            info.frame = {0, 0, picture->xExt, picture->yExt};
+        }
     }
     return NewEnhMetafileHandle(WriteEmf(list, info));
 }

@@ -159,6 +159,23 @@ TEST_F(OutsideFiles, LibreOfficeWindowsMetafilePlays) {
     DeleteMetaFile(mf);
 }
 
+// A Windows metafile that sets its window but no mapping mode, made an enhanced metafile with
+// an anisotropic picture of its box: the window fills the frame.
+TEST_F(OutsideFiles, LibreOfficeWindowsMetafileBecomesAnEnhancedOne) {
+    std::vector<std::uint8_t> file = ReadFile(kFixtures + "libreoffice_scene.wmf");
+    ASSERT_GT(file.size(), 22u);
+    int w = U16(file, 10), h = U16(file, 12); // 2540 units per inch: 0.01 mm
+    METAFILEPICT picture{MM_ANISOTROPIC, w, h, nullptr};
+    HENHMETAFILE emf =
+        SetWinMetaFileBits(UINT(file.size() - 22), file.data() + 22, nullptr, &picture);
+    ASSERT_NE(emf, nullptr);
+    Canvas canvas(int(w * 96.0 / 2540 + 0.5), int(h * 96.0 / 2540 + 0.5));
+    RECT rect{0, 0, canvas.width(), canvas.height()};
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), emf, &rect));
+    ExpectLibreOfficeScene(canvas);
+    DeleteEnhMetaFile(emf);
+}
+
 TEST_F(OutsideFiles, LibreOfficeEnhancedMetafilePlays) {
     std::vector<std::uint8_t> file = ReadFile(kFixtures + "libreoffice_scene.emf");
     HENHMETAFILE emf = SetEnhMetaFileBits(UINT(file.size()), file.data());
