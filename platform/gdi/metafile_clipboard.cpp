@@ -1,11 +1,14 @@
 #include "platform/gdi/metafile_clipboard.h"
 
+#include "platform/gdi/bitmap_object.h"
 #include "platform/gdi/metafile_bytes.h"
 #include "platform/gdi/metafile_handles.h"
 #include "platform/gdi/metafile_record.h"
+#include "platform/gdi/png_writer.h"
 #include "platform/include/win32_kernel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -25,6 +28,45 @@ HANDLE NewPictBlock(HMETAFILE metafile, LONG xExt, LONG yExt) {
     *pict = {MM_ANISOTROPIC, xExt, yExt, metafile};
     GlobalUnlock(block);
     return block;
+}
+
+// The enhanced metafile of a METAFILEPICT block, its frame the block's extents; null on failure.
+HENHMETAFILE EnhMetafileOfPict(HANDLE metafilePict) {
+    auto* pict = static_cast<METAFILEPICT*>(GlobalLock(metafilePict));
+    if (!pict) return nullptr;
+    HENHMETAFILE emf = nullptr;
+    if (auto wmf = LookupMetafile(pict->hMF))
+        emf = SetWinMetaFileBits(UINT(wmf->Bytes().size()), wmf->Bytes().data(), nullptr, pict);
+    GlobalUnlock(metafilePict);
+    return emf;
+}
+
+bool RenderPng(HENHMETAFILE metafile, std::string* png) {
+    auto emf = LookupEnhMetafile(metafile);
+    if (!emf) return false;
+    EmfHeaderInfo info = EnhHeader(*emf);
+    double width = (double(info.frame.right) - info.frame.left) * 96 / 2540;
+    double height = (double(info.frame.bottom) - info.frame.top) * 96 / 2540;
+    if (!(width > 0 && height > 0)) {
+        width = double(info.bounds.right) - info.bounds.left + 1;
+        height = double(info.bounds.bottom) - info.bounds.top + 1;
+    }
+    if (!(width > 0 && height > 0)) return false;
+    double scale = std::min(1.0, kMaxPicturePixels / std::max(width, height));
+    int w = std::max(1, int(std::lround(width * scale)));
+    int h = std::max(1, int(std::lround(height * scale)));
+    std::shared_ptr<BitmapObject> bitmap = NewBitmap(w, h, false);
+    if (!bitmap) return false;
+    bitmap->Pixels().Fill(kPixelWhite);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap->Handle());
+    RECT target{0, 0, w, h};
+    bool played = PlayEnhMetaFile(dc, metafile, &target);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    bool ok = played && EncodePng(bitmap->Pixels(), png);
+    DeleteObject(bitmap->Handle());
+    return ok;
 }
 
 } // namespace
@@ -112,6 +154,22 @@ HANDLE MetafilePictFromBytes(const std::string& bytes) {
     }
     HMETAFILE wmf = SetMetaFileBitsEx(UINT(bytes.size() - skip), data + skip);
     return wmf ? NewPictBlock(wmf, xExt, yExt) : nullptr;
+}
+
+bool ClipboardPicturePng(UINT format, const std::string& bytes, std::string* png) {
+    HENHMETAFILE emf = nullptr;
+    if (format == CF_ENHMETAFILE) {
+        emf = HENHMETAFILE(EnhMetafileFromBytes(bytes));
+    } else if (format == CF_METAFILEPICT) {
+        if (HANDLE pict = MetafilePictFromBytes(bytes)) {
+            emf = EnhMetafileOfPict(pict);
+            ReleaseMetafilePict(pict);
+        }
+    }
+    if (!emf) return false;
+    bool ok = RenderPng(emf, png);
+    DeleteEnhMetaFile(emf);
+    return ok;
 }
 
 } // namespace platform

@@ -26,4 +26,10 @@ HANDLE EnhMetafileFromBytes(const std::string& bytes);
 bool MetafilePictToBytes(HANDLE metafilePict, std::string* bytes);
 HANDLE MetafilePictFromBytes(const std::string& bytes);
 
+// The picture of a metafile format's desktop bytes as a PNG image, for programs that take no
+// metafiles: played on white at 96 dpi into its frame (at most kMaxPicturePixels on its longer
+// side, the aspect kept). False when the bytes hold no picture that plays.
+constexpr int kMaxPicturePixels = 4096;
+bool ClipboardPicturePng(UINT format, const std::string& bytes, std::string* png);
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/backend/x11/x11_clipboard.h"
 
 #include "platform/backend/x11/x11_clipboard_text.h"
+#include "platform/gdi/metafile_clipboard.h"
 #include "platform/kernel/clock.h"
 
 #include <X11/Xatom.h>
@@ -113,6 +114,7 @@ X11Clipboard::X11Clipboard(Display* display, const X11Atoms& atoms, ::Window win
 
 void X11Clipboard::Own(std::map<UINT, std::string> data, Time time) {
     data_ = std::move(data);
+    png_.reset();
     XSetSelectionOwner(display_, atoms_.clipboard, window_, time);
     owned_ = XGetSelectionOwner(display_, atoms_.clipboard) == window_;
     ownedSince_ = time;
@@ -129,6 +131,8 @@ std::vector<Atom> X11Clipboard::OfferedTargets() const {
         targets.insert(targets.end(), {atoms_.imageXEmf, atoms_.imageEmf});
     if (data_.count(CF_METAFILEPICT))
         targets.insert(targets.end(), {atoms_.imageXWmf, atoms_.imageWmf});
+    if (data_.count(CF_ENHMETAFILE) || data_.count(CF_METAFILEPICT))
+        targets.push_back(atoms_.imagePng);
     return targets;
 }
 
@@ -147,6 +151,7 @@ X11Clipboard::Notice X11Clipboard::HandleEvent(const XEvent& event) {
             return Notice::NotMine;
         owned_ = false;
         data_.clear();
+        png_.reset();
         haveForeignTargets_ = false;
         return Notice::TakenByOther;
     case PropertyNotify:
@@ -224,10 +229,24 @@ bool X11Clipboard::Convert(Atom target, ::Window requestor, Atom property) {
     }
     const std::string* picture = IsEmfTarget(atoms_, target)   ? find(CF_ENHMETAFILE)
                                  : IsWmfTarget(atoms_, target) ? find(CF_METAFILEPICT)
+                                 : target == atoms_.imagePng   ? Png()
                                                                : nullptr;
     if (picture == nullptr) return false;
     Write(requestor, property, target, *picture);
     return true;
+}
+
+// Played from the enhanced metafile, else the Windows one, on the first request.
+const std::string* X11Clipboard::Png() {
+    if (!png_) {
+        png_.emplace();
+        for (UINT format : {CF_ENHMETAFILE, CF_METAFILEPICT}) {
+            auto it = data_.find(format);
+            if (it != data_.end() && ClipboardPicturePng(format, it->second, &*png_)) break;
+            png_->clear();
+        }
+    }
+    return png_->empty() ? nullptr : &*png_;
 }
 
 bool X11Clipboard::ServeMultiple(::Window requestor, Atom property) {

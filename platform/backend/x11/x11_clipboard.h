@@ -1,8 +1,9 @@
 // The CLIPBOARD selection. Owning: the program's data is taken as bytes when it closes the
 // clipboard and served to other programs as text (UTF8_STRING, STRING, TEXT, text/plain) and
-// metafiles (image/x-emf, image/x-wmf), large data incrementally (INCR); at exit it is handed to
-// a clipboard manager. Reading: another owner's targets and data, each wait bounded in time and
-// in size, serving other events meanwhile without dispatching anything.
+// metafiles (image/x-emf, image/x-wmf, and image/png played from them when first asked for),
+// large data incrementally (INCR); at exit it is handed to a clipboard manager. Reading: another
+// owner's targets and data, each wait bounded in time and in size, serving other events meanwhile
+// without dispatching anything.
 #pragma once
 
 #include "platform/backend/x11/x11_connection.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,7 @@ private:
     void Serve(const XSelectionRequestEvent& request);
     bool Convert(Atom target, ::Window requestor, Atom property);
     bool ServeMultiple(::Window requestor, Atom property);
+    const std::string* Png();
     void Write(::Window requestor, Atom property, Atom type, std::string data);
     void ContinueOutgoing(::Window requestor, Atom property);
     std::vector<Atom> OfferedTargets() const;
@@ -72,6 +75,7 @@ private:
     bool owned_ = false;
     Time ownedSince_ = CurrentTime;
     std::map<UINT, std::string> data_;
+    std::optional<std::string> png_; // the picture as PNG, once rendered (empty: it failed)
     std::vector<Outgoing> outgoing_;
     bool haveForeignTargets_ = false; // cached until XFixes tells of a new owner
     std::vector<Atom> foreignTargets_;

@@ -84,6 +84,7 @@ void InternX11Atoms(Display* display, X11Atoms* atoms) {
         {&a.imageXWmf, "image/x-wmf"},
         {&a.applicationXWmf, "application/x-wmf"},
         {&a.applicationXMsMetafile, "application/x-msmetafile"},
+        {&a.imagePng, "image/png"},
         {&a.transferProperty, "_TESSALYNE_TRANSFER"},
         {&a.timeProperty, "_TESSALYNE_TIME"},
     };

@@ -20,7 +20,7 @@ struct X11Atoms {
     Atom motifWmHints, utf8String, clipboard, clipboardManager, targets, multiple, timestamp;
     Atom saveTargets, incr, atomPair, text, textPlain, textPlainUtf8, compoundText;
     Atom imageEmf, imageXEmf, applicationXEmf, imageWmf, imageXWmf, applicationXWmf;
-    Atom applicationXMsMetafile, transferProperty, timeProperty;
+    Atom applicationXMsMetafile, imagePng, transferProperty, timeProperty;
 };
 
 // Interns every atom in one round trip.

@@ -3,10 +3,16 @@
 // under their MIME types both ways, large ones in pieces.
 #include "xvfb_session.h"
 
+#include "platform/gdi/metafile_clipboard.h"
 #include "platform/user/clipboard.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace x11test {
 namespace {
@@ -140,6 +146,87 @@ TEST_F(X11ClipboardTest, MetafilesTravelUnderTheirTypesLargeOnesInPieces) {
     std::vector<UINT> formats;
     ASSERT_TRUE(Backend().ForeignClipboardFormats(&formats));
     EXPECT_EQ(formats, std::vector<UINT>{CF_METAFILEPICT});
+}
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(TESSALYNE_FIXTURES_DIR) + "/metafiles/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The fixtures' drawing (an SVG) as LibreOffice cropped it: SVG point (x, y) lands at
+// (x - 13.5, y - 13.5) when played at 96 dpi.
+struct ScenePixel {
+    double x, y;
+    const char* colour;
+};
+constexpr ScenePixel kScene[] = {
+    {95, 70, "#FF0000"},   // rectangle
+    {280, 80, "#0000FF"},  // ellipse
+    {120, 250, "#00C000"}, // triangle
+    {200, 140, "#FFFFFF"}, // nothing drawn there: white
+};
+
+// Programs that take no metafile get the picture as PNG, played from the metafile the program
+// put, whichever of the two kinds it is.
+TEST_F(X11ClipboardTest, APictureIsAlsoOfferedAsPng) {
+    std::string emf = ReadFixture("libreoffice_scene.emf");
+    std::string wmf = ReadFixture("libreoffice_scene.wmf");
+    ASSERT_FALSE(emf.empty());
+    ASSERT_GT(wmf.size(), 22u);
+    auto u16 = [&](size_t at) {
+        return int(std::uint8_t(wmf[at]) | std::uint8_t(wmf[at + 1]) << 8);
+    };
+    // The placeable header's box at 2540 units per inch, and the EMF's frame, at 96 dpi.
+    int wmfWidth = int(std::lround(u16(10) * 96.0 / 2540));
+    int wmfHeight = int(std::lround(u16(12) * 96.0 / 2540));
+    HENHMETAFILE picture =
+        SetEnhMetaFileBits(UINT(emf.size()), reinterpret_cast<const BYTE*>(emf.data()));
+    ASSERT_NE(picture, nullptr);
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(picture, sizeof header, &header);
+    int emfWidth = int(std::lround((header.rclFrame.right - header.rclFrame.left) * 96.0 / 2540));
+    int emfHeight = int(std::lround((header.rclFrame.bottom - header.rclFrame.top) * 96.0 / 2540));
+    const struct {
+        const char* name;
+        UINT format;
+        HANDLE data;
+        int width, height;
+    } cases[] = {
+        {"enhanced metafile", CF_ENHMETAFILE, picture, emfWidth, emfHeight},
+        {"Windows metafile picture", CF_METAFILEPICT, platform::MetafilePictFromBytes(wmf),
+         wmfWidth, wmfHeight},
+    };
+    char folder[] = "/tmp/tessalyne-png-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string file = std::string(folder) + "/picture.png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.data, nullptr);
+        ASSERT_TRUE(OpenClipboard(window));
+        EmptyClipboard();
+        ASSERT_NE(SetClipboardData(c.format, c.data), nullptr);
+        CloseClipboard();
+        std::string out;
+        EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}, &out), 0);
+        EXPECT_NE(out.find("image/png"), std::string::npos) << out;
+        EXPECT_EQ(Run({"xclip", "-o", "-selection", "clipboard", "-t", "image/png"}, &out), 0);
+        ASSERT_EQ(out.substr(0, 8), "\x89PNG\r\n\x1A\n");
+        std::ofstream(file, std::ios::binary) << out;
+        std::string size;
+        ASSERT_EQ(Run({"identify", "-format", "%w %h", file}, &size), 0);
+        EXPECT_EQ(size, std::to_string(c.width) + " " + std::to_string(c.height));
+        for (const ScenePixel& p : kScene) {
+            std::string at =
+                "1x1+" + std::to_string(int(p.x - 13.5)) + "+" + std::to_string(int(p.y - 13.5));
+            std::string pixel;
+            ASSERT_EQ(Run({"convert", file, "-crop", at, "txt:-"}, &pixel), 0);
+            EXPECT_NE(pixel.find(p.colour), std::string::npos) << at << ": " << pixel;
+        }
+    }
+    std::remove(file.c_str());
+    rmdir(folder);
 }
 
 // A clipboard manager in a child process: it owns CLIPBOARD_MANAGER, and when asked to save the
