@@ -316,26 +316,85 @@ BOOL WINAPI PlayEnhMetaFile(HDC hdc, HENHMETAFILE metafile, const RECT* rect) {
     return PlayEmfList(hdc, list, placement);
 }
 
+namespace {
+
+// The window a Windows metafile of this enhanced one sets: the frame in the file's logical units,
+// when the file maps those onto the reference device with a window and a viewport of its own
+// (the first of each under a scalable mapping mode). False when it does not.
+bool FrameInLogicalUnits(const MetaList& list, const EmfHeaderInfo& info, RECT* window) {
+    bool scalable = false, haveWindow = false, haveViewport = false;
+    POINT windowOrg{0, 0}, viewportOrg{0, 0};
+    SIZE windowExt{1, 1}, viewportExt{1, 1};
+    for (const MetaRecord& r : list.records) {
+        if (r.op == MetaOp::SetMapMode)
+            scalable = r.a[0] == MM_ISOTROPIC || r.a[0] == MM_ANISOTROPIC;
+        if (r.op == MetaOp::SetWindowOrg && !haveWindow) windowOrg = {r.a[0], r.a[1]};
+        if (r.op == MetaOp::SetViewportOrg && !haveViewport) viewportOrg = {r.a[0], r.a[1]};
+        if (r.op == MetaOp::SetWindowExt && scalable && !haveWindow) {
+            windowExt = {r.a[0], r.a[1]};
+            haveWindow = true;
+        }
+        if (r.op == MetaOp::SetViewportExt && scalable && !haveViewport) {
+            viewportExt = {r.a[0], r.a[1]};
+            haveViewport = true;
+        }
+    }
+    double kx = info.PixelsPer01mmX(), ky = info.PixelsPer01mmY();
+    if (!haveWindow || !haveViewport || windowExt.cx == 0 || windowExt.cy == 0 ||
+        viewportExt.cx == 0 || viewportExt.cy == 0 || !(kx > 0 && ky > 0) ||
+        info.frame.right <= info.frame.left || info.frame.bottom <= info.frame.top)
+        return false;
+    // Reference pixels back to logical units.
+    auto logicalX = [&](double px) {
+        return std::lround((px - viewportOrg.x) * windowExt.cx / viewportExt.cx + windowOrg.x);
+    };
+    auto logicalY = [&](double px) {
+        return std::lround((px - viewportOrg.y) * windowExt.cy / viewportExt.cy + windowOrg.y);
+    };
+    long left = logicalX(info.frame.left * kx), right = logicalX(info.frame.right * kx);
+    long top = logicalY(info.frame.top * ky), bottom = logicalY(info.frame.bottom * ky);
+    if (left == right || top == bottom) return false;
+    *window = {ClampedSum(left, 0), ClampedSum(top, 0), ClampedSum(right, 0),
+               ClampedSum(bottom, 0)};
+    return true;
+}
+
+bool IsMappingRecord(const MetaRecord& r) {
+    return r.op == MetaOp::SetMapMode || r.op == MetaOp::SetWindowOrg ||
+           r.op == MetaOp::SetWindowExt || r.op == MetaOp::SetViewportOrg ||
+           r.op == MetaOp::SetViewportExt;
+}
+
+} // namespace
+
 UINT WINAPI GetWinMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE buffer, INT, HDC) {
     auto mf = LookupEnhMetafile(metafile);
     if (!mf) return 0;
     MetaList list = mf->List();
-    // A Windows metafile picture sets its window; the viewport is the player's.
-    std::erase_if(list.records, [](const MetaRecord& r) {
-        return r.op == MetaOp::SetViewportExt || r.op == MetaOp::SetViewportOrg;
-    });
-    if (!WindowFramed(list)) {
-        // A recording in device units: its bounds become the window, so the picture's
-        // extents scale it.
-        EmfHeaderInfo info = EnhHeader(*mf);
+    EmfHeaderInfo info = EnhHeader(*mf);
+    // A Windows metafile picture sets its window; the viewport is the player's. A file that
+    // sets only a window keeps it: the window is the picture. Otherwise the window becomes the
+    // frame in the file's own units (a file with a window and a viewport of its own) or its
+    // bounds (a recording in device units), so the picture's extents scale it.
+    bool framed = WindowFramed(list);
+    RECT window{};
+    if (!framed && FrameInLogicalUnits(list, info, &window)) {
+        std::erase_if(list.records, IsMappingRecord);
+    } else {
+        std::erase_if(list.records, [](const MetaRecord& r) {
+            return r.op == MetaOp::SetViewportExt || r.op == MetaOp::SetViewportOrg;
+        });
+        window = {info.bounds.left, info.bounds.top,
+                  std::max(ClampedSum(info.bounds.right, 1), ClampedSum(info.bounds.left, 1)),
+                  std::max(ClampedSum(info.bounds.bottom, 1), ClampedSum(info.bounds.top, 1))};
+    }
+    if (!framed) {
         MetaRecord mode(MetaOp::SetMapMode), origin(MetaOp::SetWindowOrg),
             extent(MetaOp::SetWindowExt);
         mode.a[0] = MM_ANISOTROPIC;
-        origin.a[0] = info.bounds.left, origin.a[1] = info.bounds.top;
-        extent.a[0] = std::max<LONG>(
-            1, ClampedSum(info.bounds.right + std::int64_t(1), -std::int64_t(info.bounds.left)));
-        extent.a[1] = std::max<LONG>(
-            1, ClampedSum(info.bounds.bottom + std::int64_t(1), -std::int64_t(info.bounds.top)));
+        origin.a[0] = window.left, origin.a[1] = window.top;
+        extent.a[0] = ClampedSum(window.right, -std::int64_t(window.left));
+        extent.a[1] = ClampedSum(window.bottom, -std::int64_t(window.top));
         list.records.insert(list.records.begin(), {mode, origin, extent});
     }
     return CopyBits(WriteWmf(list), size, buffer);

@@ -191,6 +191,29 @@ TEST_F(OutsideFiles, LibreOfficeEnhancedMetafilePlays) {
     DeleteEnhMetaFile(emf);
 }
 
+// An enhanced metafile that maps its units (0.01 mm) with a window and a viewport of its own,
+// made a Windows metafile picture as the clipboard does: its window is the frame.
+TEST_F(OutsideFiles, LibreOfficeEnhancedMetafileBecomesAWindowsOne) {
+    std::vector<std::uint8_t> file = ReadFile(kFixtures + "libreoffice_scene.emf");
+    HENHMETAFILE emf = SetEnhMetaFileBits(UINT(file.size()), file.data());
+    ASSERT_NE(emf, nullptr);
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(emf, sizeof header, &header);
+    UINT size = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, nullptr);
+    std::vector<BYTE> bits(size);
+    ASSERT_EQ(GetWinMetaFileBits(emf, size, bits.data(), MM_ANISOTROPIC, nullptr), size);
+    HMETAFILE wmf = SetMetaFileBitsEx(size, bits.data());
+    ASSERT_NE(wmf, nullptr);
+    Canvas canvas(int((header.rclFrame.right - header.rclFrame.left) * 96.0 / 2540 + 0.5),
+                  int((header.rclFrame.bottom - header.rclFrame.top) * 96.0 / 2540 + 0.5));
+    SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+    SetViewportExtEx(canvas.dc(), canvas.width(), canvas.height(), nullptr);
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), wmf));
+    ExpectLibreOfficeScene(canvas);
+    DeleteMetaFile(wmf);
+    DeleteEnhMetaFile(emf);
+}
+
 // The numbers of an SVG element's attributes, in order, from wmf2svg's output.
 std::vector<double> Numbers(const std::string& element) {
     std::vector<double> out;
