@@ -5,6 +5,7 @@
 #include "platform/user/failure_points.h"
 #include "platform/user/window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -102,12 +103,32 @@ bool Convertible(UINT format) {
     return false;
 }
 
+// What another program offers: format itself, or one that converts to it.
 bool ForeignHas(UINT format) {
     std::vector<UINT> formats;
     if (!CurrentBackend().ForeignClipboardFormats(&formats)) return false;
-    for (UINT f : formats)
-        if (f == format) return true;
+    auto offered = [&](UINT f) {
+        return std::find(formats.begin(), formats.end(), f) != formats.end();
+    };
+    if (offered(format)) return true;
+    for (auto& [key, converter] : C().converters)
+        if (key.second == format && offered(key.first)) return true;
     return false;
+}
+
+// A copy of another program's data in this format, kept in the store; null when it has none.
+HANDLE TakeForeign(UINT format) {
+    ClipboardState& c = C();
+    auto it = c.handlers.find(format);
+    std::string bytes;
+    if (it == c.handlers.end() || !it->second.fromBytes ||
+        !CurrentBackend().ForeignClipboardData(format, &bytes))
+        return nullptr;
+    HANDLE h = it->second.fromBytes(bytes);
+    if (h == nullptr) return nullptr;
+    Put(format, h);
+    c.foreignData = true;
+    return h;
 }
 
 } // namespace
@@ -177,17 +198,11 @@ HANDLE GetClipboardData(UINT format) {
     if (!c.open) return nullptr;
     if (HANDLE h = Held(format)) return h;
     if (c.data.empty() || c.foreignData) {
-        // Nothing of ours: what another program offers.
-        auto it = c.handlers.find(format);
-        std::string bytes;
-        if (it != c.handlers.end() && it->second.fromBytes &&
-            CurrentBackend().ForeignClipboardData(format, &bytes)) {
-            if (HANDLE h = it->second.fromBytes(bytes)) {
-                Put(format, h);
-                c.foreignData = true;
-                return h;
-            }
-        }
+        // Nothing of ours: what another program offers, in this format or in one the store
+        // converts from (a picture copied as an enhanced metafile is pasted as a Windows one).
+        if (HANDLE h = TakeForeign(format)) return h;
+        for (auto& [key, converter] : c.converters)
+            if (key.second == format && !Held(key.first) && TakeForeign(key.first)) break;
     }
     if (HANDLE converted = Convert(format)) {
         Put(format, converted);

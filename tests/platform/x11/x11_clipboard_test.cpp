@@ -229,6 +229,40 @@ TEST_F(X11ClipboardTest, APictureIsAlsoOfferedAsPng) {
     rmdir(folder);
 }
 
+// Another program's picture reaches the program's Paste, which asks for CF_METAFILEPICT: an
+// enhanced metafile is converted, a Windows one (placeable or bare) taken as it is.
+TEST_F(X11ClipboardTest, AnotherProgramsPictureIsPastedAsAWindowsMetafilePicture) {
+    std::string emf = ReadFixture("libreoffice_scene.emf");
+    std::string wmf = ReadFixture("libreoffice_scene.wmf");
+    ASSERT_FALSE(emf.empty());
+    ASSERT_GT(wmf.size(), 22u);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* target;
+    } cases[] = {
+        {"enhanced metafile", emf, "image/x-emf"},
+        {"placeable Windows metafile", wmf, "image/x-wmf"},
+        {"bare Windows metafile", wmf.substr(22), "image/x-wmf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Offer(c.bytes, c.target);
+        ASSERT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+        ASSERT_TRUE(OpenClipboard(window));
+        HANDLE h = GetClipboardData(CF_METAFILEPICT);
+        ASSERT_NE(h, nullptr);
+        auto* pict = static_cast<METAFILEPICT*>(GlobalLock(h));
+        EXPECT_EQ(pict->mm, MM_ANISOTROPIC);
+        HMETAFILE copy = CopyMetaFileA(pict->hMF, nullptr);
+        GlobalUnlock(h);
+        CloseClipboard();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_GT(GetMetaFileBitsEx(copy, 0, nullptr), 1000u);
+        DeleteMetaFile(copy);
+    }
+}
+
 // A clipboard manager in a child process: it owns CLIPBOARD_MANAGER, and when asked to save the
 // clipboard it reads the text and answers; its exit status tells what it got.
 [[noreturn]] void RunClipboardManager(const std::string& expected) {
