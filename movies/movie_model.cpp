@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "engine/app_settings.h"
+#include "movies/qmz_package.h"
 #include "movies/script_line_fields.h"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ std::int16_t ResetMovie(MovieState* state) {
     if (hooks->freeCelBitmapCache) hooks->freeCelBitmapCache();
     if (state->frameBitmap) DeleteObject(state->frameBitmap);
     FreeLineList(&state->script);
-    FreeLineList(&state->packageDirectory);
+    CloseQmzPackage(state);
     std::memset(state, 0, sizeof(MovieState));
     GetProgramSubfolder("MOVIES", state->folder);
     state->framesPerSecond = 30;

@@ -151,8 +151,9 @@ MoviePlayerHooks* GetMoviePlayerHooks();
 // scene is "Untitled" with ten reset cels and 0 frames.
 std::int16_t ResetCel(Cel* cel);
 std::int16_t ResetScene(Scene* scene);
-// Stops playback, frees the bitmaps and lists and clears the record; then folder is the
-// program's MOVIES folder, 30 frames per second and a reset working scene. 0, -1 for null.
+// Stops playback, frees the bitmaps and lists, closes an open package (its expanded image goes)
+// and clears the record; then folder is the program's MOVIES folder, 30 frames per second
+// and a reset working scene. 0, -1 for null.
 std::int16_t ResetMovie(MovieState* state);
 
 // Recounts scenes and frames. scene >= 0 selects that scene and its first frame; frame >= 0 with
