@@ -27,9 +27,10 @@ struct Heap {
     long allowed = -1;
 };
 
+// Never destroyed: handlers that run at exit (the clipboard's clean-up) still free blocks.
 Heap& TheHeap() {
-    static Heap heap;
-    return heap;
+    static Heap* heap = new Heap;
+    return *heap;
 }
 
 // The block a handle names: a movable handle, or the address of a fixed block.

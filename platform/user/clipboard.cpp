@@ -71,8 +71,8 @@ void Release(UINT format, HANDLE h) {
 }
 
 void Put(UINT format, HANDLE h) {
-    // What the clipboard still holds when the program ends is freed then. Registered after the
-    // first data was made, so it runs before the memory allocator's own clean-up.
+    // What the clipboard still holds when the program ends is freed then; the global memory heap
+    // outlives every exit handler.
     static bool cleanupRegistered = false;
     if (!cleanupRegistered) {
         cleanupRegistered = true;

@@ -49,11 +49,16 @@ struct Box {
     }
 };
 
-// The box of the pixels of one colour within the area (right and bottom exclusive).
+// The box of the pixels of one colour within the area, cut to the page (right and bottom
+// exclusive).
 template <typename Picture>
 Box FindColour(const Picture& p, COLORREF c, int left = 0, int top = 0, int right = kPageWidth,
                int bottom = kPageHeight) {
     Box box;
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, kPageHeight);
+    right = std::min(right, kPageWidth);
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             if (p.Pixel(x, y) == c) box.Add(x, y);

@@ -32,8 +32,14 @@ const std::string kBack = ";BRect=0,0,10,10\r\nCI 5,5,4,4\r\n";
 const std::string kWalker =
     ";BRect=0,0,100,100\r\n* walker\r\nSS\r\nTR 50,50\r\nRE -10,-10,10,10\r\nRS\r\n";
 const std::string kOtherWalker = ";BRect=0,0,100,100\r\nLI 0,0,100,100\r\n";
-const std::string kPicture("BM\x10\x00\x00\x00\xFF\xFE\x00\x01 picture bytes\r\n\x1A", 30);
-const std::string kMetafile("\xD7\xCD\xC6\x9A\x00\x00 metafile \x00\xFF", 18);
+// Byte strings with NULs inside: their length is the literal's, less its terminator.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+const std::string kPicture = Bytes("BM\x10\x00\x00\x00\xFF\xFE\x00\x01 picture bytes\r\n\x1A");
+const std::string kMetafile = Bytes("\xD7\xCD\xC6\x9A\x00\x00 metafile \x00\xFF");
 
 std::uint32_t U32(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
