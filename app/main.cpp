@@ -1,12 +1,26 @@
-// Program entry. The drawing editor is not assembled yet; until it is, say plainly what exists.
+// Program entry: starts the platform's back end (the desktop, or none in tests), registers the
+// program's resources, converts the command line's file names and runs the editor.
+#include "editor/draw_application.h"
+#include "platform/backend/backend.h"
+#include "platform/kernel/dos_namespace.h"
 #include "resources/program_resources.h"
 
 #include <cstdio>
+#include <string>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    std::string error;
+    if (!platform::StartBackend(&error)) {
+        std::fprintf(stderr, "%s: %s\n", kProgramTitle, error.c_str());
+        return 1;
+    }
     tessalyne::RegisterProgramResources();
-    std::printf("Tessalyne 5.02 32-bit\n"
-                "The drawing editor is not built yet: this build holds the foundation libraries "
-                "and their tests only (run ./test.sh).\n");
-    return 0;
+    std::string commandLine;
+    if (!platform::ConvertCommandLine(argc, argv, commandLine)) {
+        std::fprintf(stderr, "%s: the file name on the command line cannot be used\n",
+                     kProgramTitle);
+        commandLine.clear();
+    }
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x400000));
+    return WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);
 }

@@ -70,6 +70,7 @@ const std::map<unsigned, std::string> kMainMenuCaptions = {
     {31, "&Labels..."},
     {32, "&Font Editor..."},
     {33, "&QEK Editor..."},
+    {34, "Tr&ace"},
     {40, "&Zoom"},
     {42, "Zoom &In\t+ (Plus)"},
     {43, "Zoom &Out\t- (Minus)"},
