@@ -121,13 +121,13 @@ protected:
 };
 
 void DataGridTest::Define(XLibTable* table) {
-    struct Spec {
+    struct ColumnSetup {
         const char* name;
         std::uint16_t type, size, decimals;
         std::int16_t width;
         std::int32_t style;
     };
-    const Spec specs[ColumnTotal] = {
+    const ColumnSetup setups[ColumnTotal] = {
         {"Label", ColumnChars, 8, 0, 60, kColumnEditable},
         {"Value", ColumnFloat, 0, 2, 60, kColumnEditable | kColumnRight},
         {"Count", ColumnShort, 0, 0, 50, kColumnEditable},
@@ -140,15 +140,15 @@ void DataGridTest::Define(XLibTable* table) {
     table->SetColumnCount(ColumnTotal);
     for (int i = 0; i < ColumnTotal; ++i) {
         TableColumn c;
-        c.type = specs[i].type;
-        c.size = specs[i].size;
-        c.decimals = specs[i].decimals;
+        c.type = setups[i].type;
+        c.size = setups[i].size;
+        c.decimals = setups[i].decimals;
         EXPECT_EQ(table->SetColumn(i, c), 0);
         TableColumnLayout layout;
-        layout.width = specs[i].width;
-        layout.style = specs[i].style;
+        layout.width = setups[i].width;
+        layout.style = setups[i].style;
         EXPECT_EQ(table->SetColumnLayout(i, layout), 0);
-        EXPECT_EQ(table->SetColumnName(i, specs[i].name), 0);
+        EXPECT_EQ(table->SetColumnName(i, setups[i].name), 0);
     }
     EXPECT_EQ(table->GetRecordSize(), kRecordSize);
 }
