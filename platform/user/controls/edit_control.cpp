@@ -599,6 +599,9 @@ void Char(Edit& e, unsigned char ch) {
         with = "\t";
     } else if (ch < 0x20) {
         return;
+    } else if ((e.Style() & ES_NUMBER) && (ch < '0' || ch > '9')) {
+        MessageBeep(0); // only digits are typed into a number field
+        return;
     } else {
         with.assign(1, static_cast<char>(ch));
     }
