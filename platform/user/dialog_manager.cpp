@@ -145,43 +145,16 @@ LRESULT DefaultDialogMessage(Window* d, UINT message, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
-} // namespace platform
-
-using namespace platform;
-
-LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* d = LookupWindow(hwnd);
-    if (d == nullptr) return 0;
-    if (d->dialog && d->dialog->proc) {
-        SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, 0);
-        INT_PTR handled = d->dialog->proc(hwnd, message, wParam, lParam);
-        if (!IsAlive(d)) return handled;
-        if (handled) {
-            if (ReturnsValueDirectly(message)) return handled;
-            return GetWindowLongPtrA(hwnd, DWLP_MSGRESULT);
-        }
-    }
-    if (d->dialog == nullptr) return DefaultWindowMessage(d, message, wParam, lParam);
-    return DefaultDialogMessage(d, message, wParam, lParam);
-}
-
-INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
-                        LPARAM initParam) {
-    if (!IS_INTRESOURCE(templateName) ||
-        reinterpret_cast<UINT_PTR>(templateName) != kBlankDialogTemplate)
-        return -1;
-    if (ConsumeFailure(FailurePoint::DialogBox)) return -1;
-    // An owner that is gone gives an owner-less dialog.
+INT_PTR RunModalDialog(const char* className, const char* title, DWORD style, DWORD exStyle,
+                       const RECT& outer, HWND owner, DLGPROC dialogProc, LPARAM initParam,
+                       HINSTANCE instance) {
     Window* ownerWindow = LookupWindow(owner);
     Window* ownerTop = ownerWindow ? TopLevelOf(ownerWindow) : nullptr;
-    RECT in = NonClientInsets(kBlankDialogStyle, 0, false, true);
-    POINT at = ownerTop ? ClientOriginOnScreen(ownerTop) : POINT{0, 0};
     HWND hwnd = nullptr;
     {
         DialogCreationScope scope;
-        hwnd = CreateWindowExA(0, "XLibDialog", "", kBlankDialogStyle, at.x, at.y,
-                               kBlankDialogWidth + in.left + in.right,
-                               kBlankDialogHeight + in.top + in.bottom,
+        hwnd = CreateWindowExA(exStyle, className, title, style, outer.left, outer.top,
+                               outer.right - outer.left, outer.bottom - outer.top,
                                ownerTop ? ownerTop->handle : nullptr, nullptr, instance, nullptr);
     }
     Window* d = LookupWindow(hwnd);
@@ -221,6 +194,43 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
         DestroyWindow(hwnd);
     }
     return result;
+}
+
+} // namespace platform
+
+using namespace platform;
+
+LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* d = LookupWindow(hwnd);
+    if (d == nullptr) return 0;
+    if (d->dialog && d->dialog->proc) {
+        SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, 0);
+        INT_PTR handled = d->dialog->proc(hwnd, message, wParam, lParam);
+        if (!IsAlive(d)) return handled;
+        if (handled) {
+            if (ReturnsValueDirectly(message)) return handled;
+            return GetWindowLongPtrA(hwnd, DWLP_MSGRESULT);
+        }
+    }
+    if (d->dialog == nullptr) return DefaultWindowMessage(d, message, wParam, lParam);
+    return DefaultDialogMessage(d, message, wParam, lParam);
+}
+
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
+                        LPARAM initParam) {
+    if (!IS_INTRESOURCE(templateName) ||
+        reinterpret_cast<UINT_PTR>(templateName) != kBlankDialogTemplate)
+        return -1;
+    if (ConsumeFailure(FailurePoint::DialogBox)) return -1;
+    // An owner that is gone gives an owner-less dialog.
+    Window* ownerWindow = LookupWindow(owner);
+    Window* ownerTop = ownerWindow ? TopLevelOf(ownerWindow) : nullptr;
+    RECT in = NonClientInsets(kBlankDialogStyle, 0, false, true);
+    POINT at = ownerTop ? ClientOriginOnScreen(ownerTop) : POINT{0, 0};
+    RECT outer{at.x, at.y, at.x + kBlankDialogWidth + in.left + in.right,
+               at.y + kBlankDialogHeight + in.top + in.bottom};
+    return RunModalDialog("XLibDialog", "", kBlankDialogStyle, 0, outer, owner, dialogProc,
+                          initParam, instance);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -15,6 +15,14 @@ constexpr DWORD kBlankDialogStyle = 0x80C80080;
 constexpr int kBlankDialogWidth = 400;  // 200 dialog units
 constexpr int kBlankDialogHeight = 200; // 100 dialog units
 
+// Runs a modal dialog of a class whose window procedure is DefDlgProcA, as DialogBoxParamA runs
+// the template's: made hidden with the outer rectangle (screen) and owned by the owner's
+// top-level window, WM_INITDIALOG with initParam, the owner disabled, shown, and the loop with
+// the dialog keys until EndDialog, whose value it returns; -1 when the window cannot be made.
+INT_PTR RunModalDialog(const char* className, const char* title, DWORD style, DWORD exStyle,
+                       const RECT& outer, HWND owner, DLGPROC proc, LPARAM initParam,
+                       HINSTANCE instance);
+
 struct DialogState {
     DLGPROC proc = nullptr;
     bool ended = false;

@@ -1,11 +1,10 @@
 #include "platform/user/print_dialog_window.h"
 
-#include "platform/user/loop_observer.h"
-#include "platform/user/modal_loop.h"
+#include "platform/user/dialog_button.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/window.h"
 #include "platform/user/window_class.h"
 #include "platform/user/window_geometry.h"
-#include "platform/user/window_lifecycle.h"
 
 #include <algorithm>
 #include <string>
@@ -20,75 +19,121 @@ constexpr int kMargin = 12;
 constexpr int kLabelWidth = 104;
 constexpr int kRowHeight = 30;
 constexpr int kFieldHeight = 22;
+constexpr int kListHeight = 160; // a drop-down list's height when open
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
+constexpr int kCopiesDigits = 3; // 1 ... 999
+constexpr int kPageDigits = 5;   // page numbers are 16-bit
 
-enum class Item { Printer, Paper, Orientation, File, Copies, Range, From, To, Ok, Cancel };
+struct Row {
+    int id;
+    const char* label;
+};
 
 struct Dialog {
     PrintDialogState* state = nullptr;
-    std::vector<Item> items; // in tab order
-    int focus = 0;
-    std::string file, copies, from, to; // the text fields
-    bool ended = false;
-    bool ok = false;
+    std::vector<Row> rows; // top to bottom
 };
 
 Dialog* DialogOf(HWND hwnd) {
     return reinterpret_cast<Dialog*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
-bool IsChoice(Item item) {
-    return item == Item::Printer || item == Item::Paper || item == Item::Orientation ||
-           item == Item::Range;
+HFONT DialogFont() {
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-bool IsButton(Item item) {
-    return item == Item::Ok || item == Item::Cancel;
+std::vector<Row> RowsFor(const PrintDialogState& s) {
+    std::vector<Row> rows{{kPrintDialogPrinter, "Printer:"},
+                          {kPrintDialogPaper, "Paper:"},
+                          {kPrintDialogOrientation, "Orientation:"},
+                          {kPrintDialogFile, "File name:"}};
+    if (!s.setupOnly) rows.push_back({kPrintDialogCopies, "Copies:"});
+    if (s.pageRangeAllowed)
+        rows.insert(rows.end(), {{kPrintDialogRange, "Print:"},
+                                 {kPrintDialogFrom, "From page:"},
+                                 {kPrintDialogTo, "To page:"}});
+    return rows;
 }
 
-const char* Label(Item item) {
-    switch (item) {
-    case Item::Printer:
-        return "Printer:";
-    case Item::Paper:
-        return "Paper:";
-    case Item::Orientation:
-        return "Orientation:";
-    case Item::File:
-        return "File name:";
-    case Item::Copies:
-        return "Copies:";
-    case Item::Range:
-        return "Print:";
-    case Item::From:
-        return "From page:";
-    case Item::To:
-        return "To page:";
-    default:
-        return "";
+int ClientHeight(const Dialog& d) {
+    return kMargin + int(d.rows.size()) * kRowHeight + 6 + kButtonHeight + kMargin;
+}
+
+bool IsList(int id) {
+    return id == kPrintDialogPrinter || id == kPrintDialogPaper || id == kPrintDialogOrientation ||
+           id == kPrintDialogRange;
+}
+
+HWND Item(HWND dialog, int id) {
+    return GetDlgItem(dialog, id);
+}
+
+HWND MakeControl(HWND dialog, const char* className, const char* text, DWORD style, int id,
+                 RECT r) {
+    HWND h = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                             r.right - r.left, r.bottom - r.top, dialog,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    if (h) SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
+    return h;
+}
+
+bool MakeControls(HWND hwnd, const Dialog& d) {
+    int top = kMargin;
+    for (const Row& row : d.rows) {
+        RECT r{kMargin + kLabelWidth, top, kWidth - kMargin, top + kFieldHeight};
+        HWND made = nullptr;
+        if (IsList(row.id)) {
+            r.bottom = top + kListHeight;
+            made = MakeControl(hwnd, "ComboBox", "",
+                               WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT,
+                               row.id, r);
+        } else {
+            made = MakeControl(hwnd, "Edit", "",
+                               WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL |
+                                   (row.id == kPrintDialogFile ? 0 : ES_NUMBER),
+                               row.id, r);
+        }
+        if (!made) return false;
+        top += kRowHeight;
     }
-}
-
-bool Enabled(const Dialog& d, Item item) {
-    if (item == Item::File) return d.state->Printer().IsPdfFile();
-    if (item == Item::From || item == Item::To) return d.state->pageNums;
+    int buttonTop = top + 6;
+    const struct {
+        int id;
+        const char* text;
+        int right;
+    } buttons[] = {{IDOK, "OK", kWidth - kMargin - kButtonWidth - 6},
+                   {IDCANCEL, "Cancel", kWidth - kMargin}};
+    for (const auto& b : buttons)
+        if (!MakeControl(hwnd, kDialogButtonClass, b.text, WS_TABSTOP, b.id,
+                         {b.right - kButtonWidth, buttonTop, b.right, buttonTop + kButtonHeight}))
+            return false;
+    SendMessageA(Item(hwnd, kPrintDialogFile), EM_LIMITTEXT, MAX_PATH - 1, 0);
+    SendMessageA(Item(hwnd, kPrintDialogCopies), EM_LIMITTEXT, kCopiesDigits, 0);
+    SendMessageA(Item(hwnd, kPrintDialogFrom), EM_LIMITTEXT, kPageDigits, 0);
+    SendMessageA(Item(hwnd, kPrintDialogTo), EM_LIMITTEXT, kPageDigits, 0);
     return true;
 }
 
-std::string* TextOf(Dialog& d, Item item) {
-    switch (item) {
-    case Item::File:
-        return &d.file;
-    case Item::Copies:
-        return &d.copies;
-    case Item::From:
-        return &d.from;
-    case Item::To:
-        return &d.to;
-    default:
-        return nullptr;
-    }
+void FillList(HWND list, const std::vector<std::string>& items, int selected) {
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items)
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    SendMessageA(list, CB_SETCURSEL, WPARAM(selected), 0);
+}
+
+int Selected(HWND list) {
+    return int(SendMessageA(list, CB_GETCURSEL, 0, 0));
+}
+
+std::string TextOf(HWND edit) {
+    std::string text(std::size_t(GetWindowTextLengthA(edit)) + 1, '\0');
+    text.resize(std::size_t(GetWindowTextA(edit, text.data(), int(text.size()))));
+    return text;
+}
+
+void SetNumber(HWND edit, int value) {
+    SetWindowTextA(edit, std::to_string(value).c_str());
 }
 
 std::string PaperName(short code) {
@@ -96,279 +141,158 @@ std::string PaperName(short code) {
     return kind ? kind->mediaName : "Custom";
 }
 
-std::string ChoiceText(const Dialog& d, Item item) {
-    const PrintDialogState& s = *d.state;
-    switch (item) {
-    case Item::Printer:
-        return s.Printer().name + (s.Printer().isDefault ? " (default)" : "");
-    case Item::Paper:
-        return PaperName(s.setup.paperSize);
-    case Item::Orientation:
-        return s.setup.orientation == DMORIENT_LANDSCAPE ? "Landscape" : "Portrait";
-    case Item::Range:
-        return s.pageNums ? "Pages" : "All pages";
-    default:
-        return {};
+// The papers and the file name follow the destination.
+void ShowPrinter(HWND hwnd, const PrintDialogState& s) {
+    std::vector<std::string> papers;
+    int at = 0;
+    for (const QueuePaper& p : s.Printer().papers) {
+        if (p.code == s.setup.paperSize) at = int(papers.size());
+        papers.push_back(PaperName(p.code));
+    }
+    FillList(Item(hwnd, kPrintDialogPaper), papers, at);
+    SetWindowTextA(Item(hwnd, kPrintDialogFile), s.setup.output.c_str());
+    EnableWindow(Item(hwnd, kPrintDialogFile), s.Printer().IsPdfFile());
+    InvalidateRect(hwnd, nullptr, TRUE); // the labels show what is enabled
+}
+
+void ShowRange(HWND hwnd, const PrintDialogState& s) {
+    if (!s.pageRangeAllowed) return;
+    EnableWindow(Item(hwnd, kPrintDialogFrom), s.pageNums);
+    EnableWindow(Item(hwnd, kPrintDialogTo), s.pageNums);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void Show(HWND hwnd, const PrintDialogState& s) {
+    std::vector<std::string> printers;
+    for (const PrinterQueue& q : s.printers)
+        printers.push_back(q.name + (q.isDefault ? " (default)" : ""));
+    FillList(Item(hwnd, kPrintDialogPrinter), printers, s.printer);
+    FillList(Item(hwnd, kPrintDialogOrientation), {"Portrait", "Landscape"},
+             s.setup.orientation == DMORIENT_LANDSCAPE ? 1 : 0);
+    ShowPrinter(hwnd, s);
+    if (!s.setupOnly) SetNumber(Item(hwnd, kPrintDialogCopies), s.setup.copies);
+    if (s.pageRangeAllowed) {
+        FillList(Item(hwnd, kPrintDialogRange), {"All pages", "Pages"}, s.pageNums ? 1 : 0);
+        SetNumber(Item(hwnd, kPrintDialogFrom), s.fromPage);
+        SetNumber(Item(hwnd, kPrintDialogTo), s.toPage);
+        ShowRange(hwnd, s);
     }
 }
 
-// The rows above the buttons, in order.
-std::vector<Item> Rows(const Dialog& d) {
-    std::vector<Item> rows;
-    for (Item item : d.items)
-        if (!IsButton(item)) rows.push_back(item);
-    return rows;
-}
-
-RECT FieldRect(const Dialog& d, Item item) {
-    if (IsButton(item)) {
-        int top = kMargin + int(Rows(d).size()) * kRowHeight + 6;
-        int right = kWidth - kMargin - (item == Item::Ok ? kButtonWidth + 6 : 0);
-        return {right - kButtonWidth, top, right, top + kButtonHeight};
+// Takes what the edits hold into the state and brings it into range.
+void Commit(HWND hwnd, PrintDialogState& s) {
+    s.setup.output = TextOf(Item(hwnd, kPrintDialogFile));
+    if (!s.setupOnly)
+        s.setup.copies =
+            short(std::clamp(std::atoi(TextOf(Item(hwnd, kPrintDialogCopies)).c_str()), 1, 999));
+    if (s.pageRangeAllowed) {
+        s.fromPage =
+            WORD(std::clamp(std::atoi(TextOf(Item(hwnd, kPrintDialogFrom)).c_str()), 0, 0xFFFF));
+        s.toPage =
+            WORD(std::clamp(std::atoi(TextOf(Item(hwnd, kPrintDialogTo)).c_str()), 0, 0xFFFF));
     }
-    std::vector<Item> rows = Rows(d);
-    int row = int(std::find(rows.begin(), rows.end(), item) - rows.begin());
-    int top = kMargin + row * kRowHeight;
-    return {kMargin + kLabelWidth, top, kWidth - kMargin, top + kFieldHeight};
-}
-
-int ClientHeight(const Dialog& d) {
-    return kMargin + int(Rows(d).size()) * kRowHeight + 6 + kButtonHeight + kMargin;
-}
-
-// Takes the text fields into the state and brings it into range.
-void Commit(Dialog& d) {
-    PrintDialogState& s = *d.state;
-    s.setup.output = d.file;
-    s.setup.copies = short(std::clamp(std::atoi(d.copies.c_str()), 1, 999));
-    s.fromPage = WORD(std::clamp(std::atoi(d.from.c_str()), 0, 0xFFFF));
-    s.toPage = WORD(std::clamp(std::atoi(d.to.c_str()), 0, 0xFFFF));
     s.Normalise();
 }
 
-void Refill(Dialog& d) {
-    const PrintDialogState& s = *d.state;
-    d.file = s.setup.output;
-    d.copies = std::to_string(s.setup.copies);
-    d.from = std::to_string(s.fromPage);
-    d.to = std::to_string(s.toPage);
-}
-
-void Step(Dialog& d, Item item, int delta) {
-    PrintDialogState& s = *d.state;
-    Commit(d);
-    switch (item) {
-    case Item::Printer: {
-        int n = int(s.printers.size());
-        s.SelectPrinter(((s.printer + delta) % n + n) % n);
+void Choose(HWND hwnd, PrintDialogState& s, int id, int index) {
+    if (index < 0) return;
+    switch (id) {
+    case kPrintDialogPrinter:
+        Commit(hwnd, s);
+        s.SelectPrinter(index);
+        ShowPrinter(hwnd, s);
         break;
-    }
-    case Item::Paper: {
-        const std::vector<QueuePaper>& papers = s.Printer().papers;
-        int at = 0;
-        for (int i = 0; i < int(papers.size()); ++i)
-            if (papers[std::size_t(i)].code == s.setup.paperSize) at = i;
-        int n = int(papers.size());
-        s.setup.paperSize = papers[std::size_t(((at + delta) % n + n) % n)].code;
+    case kPrintDialogPaper:
+        if (index < int(s.Printer().papers.size()))
+            s.setup.paperSize = s.Printer().papers[std::size_t(index)].code;
+        s.Normalise();
         break;
-    }
-    case Item::Orientation:
-        s.setup.orientation =
-            s.setup.orientation == DMORIENT_LANDSCAPE ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+    case kPrintDialogOrientation:
+        s.setup.orientation = index == 1 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         break;
-    case Item::Range:
-        s.pageNums = !s.pageNums;
+    case kPrintDialogRange:
+        s.pageNums = index == 1;
+        s.Normalise();
+        ShowRange(hwnd, s);
         break;
     default:
         break;
     }
-    s.Normalise();
-    Refill(d);
 }
 
-void MoveFocus(HWND hwnd, Dialog& d, int delta) {
-    int n = int(d.items.size());
-    for (int step = 1; step <= n; ++step) {
-        int i = ((d.focus + delta * step) % n + n) % n;
-        if (Enabled(d, d.items[std::size_t(i)])) {
-            d.focus = i;
-            break;
-        }
+void Ok(HWND hwnd, PrintDialogState& s) {
+    Commit(hwnd, s);
+    if (s.Printer().IsPdfFile() && s.setup.output.empty()) {
+        MessageBeep(0); // a PDF file needs a name
+        SetFocus(Item(hwnd, kPrintDialogFile));
+        return;
     }
-    InvalidateRect(hwnd, nullptr, FALSE);
+    EndDialog(hwnd, 1);
 }
 
-void Finish(Dialog& d, bool ok) {
-    if (ok) {
-        Commit(d);
-        if (d.state->Printer().IsPdfFile() && d.state->setup.output.empty()) {
-            MessageBeep(0); // a PDF file needs a name
-            return;
-        }
-    }
-    d.ended = true;
-    d.ok = ok;
-}
-
-void FillBox(HDC dc, const RECT& r, int colour) {
-    FillRect(dc, &r, GetSysColorBrush(colour));
-}
-
-void Paint(HWND hwnd, Dialog& d) {
+// The labels, left of their controls, greyed beside a disabled one.
+void PaintLabels(HWND hwnd, const Dialog& d) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    RECT all;
-    GetClientRect(hwnd, &all);
-    FillBox(dc, all, COLOR_3DFACE);
+    HGDIOBJ old = SelectObject(dc, DialogFont());
     SetBkMode(dc, TRANSPARENT);
-    for (std::size_t i = 0; i < d.items.size(); ++i) {
-        Item item = d.items[i];
-        RECT r = FieldRect(d, item);
-        bool enabled = Enabled(d, item);
-        bool focused = int(i) == d.focus;
-        if (IsButton(item)) {
-            FillBox(dc, r, COLOR_3DFACE);
-            FrameRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
-            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-            const char* text = item == Item::Ok ? "OK" : "Cancel";
-            DrawTextA(dc, text, -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        } else {
-            RECT label{kMargin, r.top, kMargin + kLabelWidth, r.bottom};
-            SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-            DrawTextA(dc, Label(item), -1, &label, DT_SINGLELINE | DT_VCENTER);
-            FillBox(dc, r, enabled ? COLOR_WINDOW : COLOR_3DFACE);
-            FrameRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
-            RECT text{r.left + 6, r.top, r.right - 6, r.bottom};
-            if (IsChoice(item)) {
-                DrawTextA(dc, "<", 1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-                DrawTextA(dc, ">", 1, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-                std::string value = ChoiceText(d, item);
-                DrawTextA(dc, value.c_str(), int(value.size()), &text,
-                          DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-            } else {
-                std::string value = *TextOf(d, item) + (focused ? "|" : "");
-                // A long file name shows its end.
-                DrawTextA(dc, value.c_str(), int(value.size()), &text,
-                          DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-            }
-        }
-        if (focused) {
-            RECT f = r;
-            InflateRect(&f, -3, -3);
-            DrawFocusRect(dc, &f);
-        }
+    for (const Row& row : d.rows) {
+        HWND control = Item(hwnd, row.id);
+        RECT r;
+        GetWindowRect(control, &r);
+        POINT corner{r.left, r.top};
+        ScreenToClient(hwnd, &corner);
+        RECT client;
+        GetClientRect(control, &client);
+        int height = IsList(row.id) ? client.bottom : r.bottom - r.top;
+        RECT label{kMargin, corner.y, kMargin + kLabelWidth, corner.y + height};
+        SetTextColor(dc, GetSysColor(IsWindowEnabled(control) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        DrawTextA(dc, row.label, -1, &label, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
+    SelectObject(dc, old);
     EndPaint(hwnd, &ps);
 }
 
-int ItemAt(const Dialog& d, int x, int y) {
-    for (std::size_t i = 0; i < d.items.size(); ++i) {
-        RECT r = FieldRect(d, d.items[i]);
-        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return int(i);
-    }
-    return -1;
-}
-
-void Key(HWND hwnd, Dialog& d, WPARAM key) {
-    Item item = d.items[std::size_t(d.focus)];
-    switch (key) {
-    case VK_RETURN:
-        Finish(d, item != Item::Cancel);
-        break;
-    case VK_SPACE:
-        if (IsButton(item)) Finish(d, item == Item::Ok);
-        if (IsChoice(item)) Step(d, item, 1);
-        break;
-    case VK_ESCAPE:
-        Finish(d, false);
-        break;
-    case VK_TAB:
-        MoveFocus(hwnd, d, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
-        break;
-    case VK_UP:
-        MoveFocus(hwnd, d, -1);
-        break;
-    case VK_DOWN:
-        MoveFocus(hwnd, d, 1);
-        break;
-    case VK_LEFT:
-    case VK_RIGHT:
-        if (IsChoice(item))
-            Step(d, item, key == VK_LEFT ? -1 : 1);
-        else if (IsButton(item))
-            MoveFocus(hwnd, d, key == VK_LEFT ? -1 : 1);
-        break;
-    default:
-        return;
-    }
-    InvalidateRect(hwnd, nullptr, FALSE);
-}
-
-void Char(HWND hwnd, Dialog& d, unsigned char c) {
-    Item item = d.items[std::size_t(d.focus)];
-    std::string* text = TextOf(d, item);
-    if (!text) return;
-    bool numeric = item != Item::File;
-    std::size_t limit = item == Item::File ? MAX_PATH - 1 : item == Item::Copies ? 3 : 5;
-    if (c == VK_BACK) {
-        if (!text->empty()) text->pop_back();
-    } else if (c >= 0x20 && c != 0x7F && text->size() < limit &&
-               (!numeric || (c >= '0' && c <= '9'))) {
-        *text += char(c);
-    } else {
-        return;
-    }
-    InvalidateRect(hwnd, nullptr, FALSE);
-}
-
-LRESULT CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* d = reinterpret_cast<Dialog*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, lParam);
+        if (!MakeControls(hwnd, *d)) {
+            EndDialog(hwnd, -1);
+            return FALSE;
+        }
+        Show(hwnd, *d->state);
+        return TRUE; // the first tab stop, the destination, takes the focus
     }
     Dialog* d = DialogOf(hwnd);
-    if (!d) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (!d) return FALSE;
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_CTLCOLORDLG:
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
     case WM_PAINT:
-        Paint(hwnd, *d);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTALLKEYS;
-    case WM_KEYDOWN:
-        Key(hwnd, *d, wParam);
-        return 0;
-    case WM_CHAR:
-        Char(hwnd, *d, static_cast<unsigned char>(wParam));
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-        int at = ItemAt(*d, x, y);
-        if (at < 0 || !Enabled(*d, d->items[std::size_t(at)])) return 0;
-        d->focus = at;
-        Item item = d->items[std::size_t(at)];
-        RECT r = FieldRect(*d, item);
-        if (IsChoice(item)) Step(*d, item, x < (r.left + r.right) / 2 ? -1 : 1);
-        if (IsButton(item)) Finish(*d, item == Item::Ok);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
+        PaintLabels(hwnd, *d);
+        return TRUE;
+    case WM_COMMAND: {
+        int id = LOWORD(wParam), code = HIWORD(wParam);
+        if (id == IDOK) Ok(hwnd, *d->state);
+        if (id == IDCANCEL) EndDialog(hwnd, 0);
+        if (IsList(id) && code == CBN_SELCHANGE)
+            Choose(hwnd, *d->state, id, Selected(reinterpret_cast<HWND>(lParam)));
+        return TRUE;
     }
-    case WM_CLOSE:
-        Finish(*d, false);
-        return 0;
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return FALSE;
     }
 }
 
-void RegisterDialogClass() {
+void RegisterClasses() {
     static bool registered = false;
     if (registered) return;
+    RegisterDialogButtonClass();
     WNDCLASSA wc{};
     wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = DialogProc;
+    wc.lpfnWndProc = DefDlgProcA;
+    wc.cbWndExtra = DLGWINDOWEXTRA;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = kPrintDialogClass;
     registered = RegisterSystemClass(wc);
@@ -384,15 +308,11 @@ const PrintDialogState* PrintDialogStateOf(HWND hwnd) {
 }
 
 int RunPrintDialogWindow(HWND owner, PrintDialogState& state) {
-    RegisterDialogClass();
+    RegisterClasses();
     Dialog d;
     d.state = &state;
-    d.items = {Item::Printer, Item::Paper, Item::Orientation, Item::File};
-    if (!state.setupOnly) d.items.push_back(Item::Copies);
-    if (state.pageRangeAllowed) d.items.insert(d.items.end(), {Item::Range, Item::From, Item::To});
-    d.items.insert(d.items.end(), {Item::Ok, Item::Cancel});
-    Refill(d);
-
+    d.rows = RowsFor(state);
+    // Centred on the owner's window, or on the screen.
     Window* ownerWindow = LookupWindow(owner);
     Window* ownerTop = ownerWindow ? TopLevelOf(ownerWindow) : nullptr;
     RECT in = NonClientInsets(kStyle, 0, false, true);
@@ -402,31 +322,10 @@ int RunPrintDialogWindow(HWND owner, PrintDialogState& state) {
                       : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     int x = std::max<int>(0, (around.left + around.right - width) / 2);
     int y = std::max<int>(0, (around.top + around.bottom - height) / 2);
-    HWND disabled = nullptr;
-    if (ownerTop && (ownerTop->style & WS_VISIBLE) && !(ownerTop->style & WS_DISABLED)) {
-        disabled = ownerTop->handle;
-        EnableWindow(disabled, FALSE);
-    }
-    HWND hwnd = nullptr;
-    {
-        DialogCreationScope scope;
-        hwnd = CreateWindowExA(WS_EX_DLGMODALFRAME, kPrintDialogClass,
-                               state.setupOnly ? "Print Setup" : "Print", kStyle, x, y, width,
-                               height, ownerTop ? ownerTop->handle : nullptr, nullptr, nullptr, &d);
-    }
-    if (!hwnd) {
-        if (disabled) EnableWindow(disabled, TRUE);
-        return -1;
-    }
-    ShowWindow(hwnd, SW_SHOW);
-    SetFocus(hwnd);
-    NotifyModalShown(ModalLoopKind::Dialog, hwnd);
-    RunModalLoop(
-        ModalLoopKind::Dialog, hwnd, [&] { return d.ended || !IsWindow(hwnd); }, nullptr);
-    // The owner comes back before the dialog goes, so the activation returns to it.
-    if (disabled) EnableWindow(disabled, TRUE);
-    if (IsWindow(hwnd)) DestroyWindow(hwnd);
-    return d.ended && d.ok ? 1 : 0;
+    INT_PTR result = RunModalDialog(kPrintDialogClass, state.setupOnly ? "Print Setup" : "Print",
+                                    kStyle, WS_EX_DLGMODALFRAME, {x, y, x + width, y + height},
+                                    owner, DialogProc, reinterpret_cast<LPARAM>(&d), nullptr);
+    return result == 1 ? 1 : result < 0 ? -1 : 0;
 }
 
 } // namespace platform

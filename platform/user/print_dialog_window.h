@@ -1,9 +1,10 @@
-// The Print and Print Setup dialogs: one modal window of ours that draws its fields itself (as
-// the message boxes do) and edits a PrintDialogState. Rows: printer, paper, orientation, the PDF
-// file's name (for the PDF file destination), and for printing the copies and, when the caller
-// allows one, the page range. Tab, Shift+Tab, Up and Down move between the fields, Left and Right
-// (or a click on a field's left or right half) change a choice, typing edits a text field, Enter
-// is OK and Esc or the close box Cancel.
+// The Print and Print Setup dialogs: modal dialogs of ours made of system controls, editing a
+// PrintDialogState. Rows: the destination, the paper and the orientation (drop-down lists), the
+// PDF file's name (an edit, for the PDF file destination only), and for printing the copies and,
+// when the caller allows one, the page range (a drop-down list of all pages or a range, and the
+// first and last page); then OK and Cancel. The dialog manager's keys apply: Tab and Shift+Tab
+// move between the controls, Enter is OK (or the push button that has the focus), Esc and the
+// close box Cancel.
 #pragma once
 
 #include "platform/user/print_dialog.h"
@@ -12,6 +13,18 @@
 namespace platform {
 
 constexpr const char* kPrintDialogClass = "TslPrintDialog";
+
+// The controls' ids.
+enum PrintDialogControl : int {
+    kPrintDialogPrinter = 1001,
+    kPrintDialogPaper,
+    kPrintDialogOrientation,
+    kPrintDialogFile,
+    kPrintDialogCopies,
+    kPrintDialogRange,
+    kPrintDialogFrom,
+    kPrintDialogTo,
+};
 
 // Runs the dialog for state: 1 for OK (the state then holds the choices), 0 for Cancel, -1 when
 // the window could not be made.

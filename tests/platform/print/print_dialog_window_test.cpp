@@ -4,6 +4,7 @@
 #include "platform/testing/headless_session.h"
 #include "platform/testing/input_injection.h"
 #include "platform/testing/loop_driver.h"
+#include "platform/testing/window_inspection.h"
 #include "platform/testing/window_pixels.h"
 #include "platform/user/print_dialog_records.h"
 #include "platform/user/print_dialog_window.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 
 namespace {
@@ -45,8 +47,16 @@ protected:
         if (pd.hDevNames) GlobalFree(pd.hDevNames);
         if (pd.hDC) DeleteDC(pd.hDC);
     }
-    // Runs PrintDlgA with keys typed into the dialog once it shows.
-    BOOL Run(DWORD flags, const std::function<void(HWND)>& keys) {
+    // Runs PrintDlgA with keys typed into the dialog once it shows; each later step runs when
+    // the dialog's loop has taken everything before it.
+    BOOL Run(DWORD flags, const std::function<void(HWND)>& keys,
+             std::deque<std::function<void(HWND)>> later = {}) {
+        pt::SetPollHook([&](const platform::PollInfo& info) {
+            if (info.modal != platform::ModalLoopKind::Dialog || later.empty()) return;
+            std::function<void(HWND)> step = later.front();
+            later.pop_front();
+            step(info.modalWindow);
+        });
         pt::SetDialogHook([&](HWND dialog, const std::string& className) {
             EXPECT_EQ(className, platform::kPrintDialogClass);
             shown = dialog;
@@ -111,21 +121,24 @@ TEST_F(PrintDialogWindowTest, EscapeAndTheCloseBoxCancel) {
 TEST_F(PrintDialogWindowTest, PdfFileNeedsANameAndPrintsThere) {
     TempFolder folder;
     std::string name = folder.Dos("typed.pdf");
-    ASSERT_TRUE(Run(PD_RETURNDC, [&](HWND d) {
-        pt::PressKey(VK_LEFT); // Office -> the PDF file (the list wraps around)
-        for (int i = 0; i < 3; ++i) pt::PressKey(VK_TAB);
-        for (int i = 0; i < 300; ++i) pt::PressKey(VK_BACK);
-        pt::PressKey(VK_RETURN); // refused: no file name
-        // Posted characters come before queued input: type them once the keys are done.
-        pt::PumpUntilIdle();
-        EXPECT_TRUE(IsWindow(d)) << "OK without a file name keeps the dialog open";
-        for (char c : name) PostMessageA(d, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 0);
-        // Take a look before OK: a person can see the dialog this way.
-        pt::PumpUntilIdle();
-        if (const char* png = std::getenv("TESSALYNE_PRINT_DIALOG_PNG"))
-            pt::SaveWindowPng(d, png, false);
-        pt::PressKey(VK_RETURN);
-    }));
+    ASSERT_TRUE(Run(PD_RETURNDC,
+                    [](HWND) {
+                        pt::PressKey(VK_END); // Office -> the PDF file, the last destination
+                        for (int i = 0; i < 3; ++i) pt::PressKey(VK_TAB);
+                        pt::PressKey(VK_BACK);   // tabbing in selected the default name
+                        pt::PressKey(VK_RETURN); // refused: no file name
+                    },
+                    {[&](HWND d) {
+                         EXPECT_TRUE(IsWindow(d)) << "OK without a file name keeps the dialog open";
+                         EXPECT_EQ(GetFocus(), GetDlgItem(d, platform::kPrintDialogFile));
+                         pt::TypeText(name);
+                     },
+                     [](HWND d) {
+                         // Take a look before OK: a person can see the dialog this way.
+                         if (const char* png = std::getenv("TESSALYNE_PRINT_DIALOG_PNG"))
+                             pt::SaveWindowPng(d, png, false);
+                         pt::PressKey(VK_RETURN);
+                     }}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"PDF", "PDF file", name}));
     DOCINFOA doc{sizeof(DOCINFOA), "Typed", nullptr, nullptr, 0};
     ASSERT_GT(StartDocA(pd.hDC, &doc), 0);
@@ -157,6 +170,71 @@ TEST_F(PrintDialogWindowTest, PageRangeWhenTheCallerAllowsOne) {
     EXPECT_TRUE(pd.Flags & PD_PAGENUMS);
     EXPECT_EQ(pd.nFromPage, 3);
     EXPECT_EQ(pd.nToPage, 12) << "kept inside the pages there are";
+}
+
+POINT CentreOnScreen(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::string ClassOf(HWND hwnd) {
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+// The dialog is made of system controls: drop-down lists, edits and push buttons, in tab order.
+TEST_F(PrintDialogWindowTest, TheDialogsAreMadeOfControls) {
+    pd.nMinPage = 1;
+    pd.nMaxPage = 5;
+    std::vector<std::string> classes, setupClasses;
+    auto collect = [](std::vector<std::string>& into) {
+        return [&into](HWND d) {
+            for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                into.push_back(ClassOf(c) + (IsWindowEnabled(c) ? "" : " (disabled)"));
+            pt::PressKey(VK_ESCAPE);
+        };
+    };
+    EXPECT_FALSE(Run(PD_RETURNDC, collect(classes)));
+    EXPECT_EQ(classes,
+              (std::vector<std::string>{"ComboBox", "ComboBox", "ComboBox", "Edit (disabled)",
+                                        "Edit", "ComboBox", "Edit (disabled)", "Edit (disabled)",
+                                        "TslButton", "TslButton"}))
+        << "printer, paper, orientation, file name, copies, range, from, to, OK, Cancel";
+    EXPECT_FALSE(Run(PD_PRINTSETUP, collect(setupClasses)));
+    EXPECT_EQ(setupClasses, (std::vector<std::string>{"ComboBox", "ComboBox", "ComboBox",
+                                                      "Edit (disabled)", "TslButton", "TslButton"}))
+        << "no copies or range in Print Setup";
+}
+
+// Chosen with the mouse: a paper from the opened list, then OK; Enter on a focused Cancel
+// cancels, as the focused push button is the default one.
+TEST_F(PrintDialogWindowTest, TheMouseChoosesAndTheFocusedButtonIsTheDefault) {
+    ASSERT_TRUE(Run(PD_RETURNDC,
+                    [](HWND d) {
+                        POINT p = CentreOnScreen(GetDlgItem(d, platform::kPrintDialogPaper));
+                        pt::Click(p.x, p.y);
+                    },
+                    {[](HWND) {
+                         HWND list = pt::FindWindowOfClass("ComboLBox");
+                         ASSERT_NE(list, nullptr) << "the paper list is open";
+                         RECT item;
+                         SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+                         POINT p{item.left + 10, (item.top + item.bottom) / 2};
+                         ClientToScreen(list, &p);
+                         pt::Click(p.x, p.y); // Letter, A4, A5: A5
+                     },
+                     [](HWND d) {
+                         POINT p = CentreOnScreen(GetDlgItem(d, IDOK));
+                         pt::Click(p.x, p.y);
+                     }}));
+    EXPECT_EQ(Mode().dmPaperSize, DMPAPER_A5);
+    EXPECT_FALSE(Run(PD_RETURNDC, [](HWND d) {
+        SetFocus(GetDlgItem(d, IDCANCEL));
+        pt::PressKey(VK_RETURN);
+    }));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
 } // namespace
