@@ -5,11 +5,15 @@
 #include "engine/coordinate_transforms.h"
 #include "engine/drawing_context.h"
 #include "engine/error_messages.h"
-#include "engine/font_hooks.h"
+#include "engine/font_metrics.h"
 #include "engine/graphics_kernel.h"
+#include "engine/host_hooks.h"
+#include "engine/loaded_font.h"
 #include "engine/postscript_export.h"
 #include "engine/qek_command_table.h"
 #include "engine/qek_run_state.h"
+#include "engine/qof_font_file.h"
+#include "engine/text_on_curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +153,192 @@ int AngleOfCosine(float ratio) {
     int a = 0;
     while (a < 90 && !(cosine[a + 1] < ratio)) ++a;
     return a;
+}
+
+// A TrueType face by its name, size and the text's origin: the PostScript fonts stand in for it.
+void WriteTrueTypeText(DrawingContext* context, const QekRunState* run, const FontSpec& spec) {
+    const float size = std::clamp(spec.size, 1.0f, 1000.0f);
+    // The text takes the colour of its font, as on the screen.
+    WritePsColor(context, spec.fillColor);
+    // A PostScript name holds no blanks: "Times New Roman" becomes /TimesNewRoman there. The
+    // Illustrator form keeps the words, which its reader joins again.
+    std::string line = "/";
+    for (const char* c = spec.faceName; *c; ++c)
+        if (*c != ' ' || (context->outputKind & kOutputIllustrator)) line += *c;
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, " %.3f %.3f %.3f %d z", static_cast<double>(size),
+                  static_cast<double>(size), 0.0, 0);
+    WritePsLine(context, (line + numbers).c_str());
+    float x = Arg(run->argX[0]), y = Arg(run->argY[0]);
+    TransformPoint(&context->state, &x, &y);
+    const std::string origin = "[0.000 0.000 0.000 0.000 " + FormatNumber(x, kTextDecimals) + " " +
+                               FormatNumber(y, kTextDecimals) + "]e";
+    WritePsLine(context, origin.c_str());
+    std::string text = "(";
+    for (const char* c = run->argText; *c; ++c) {
+        if (*c == '\\' || *c == '(' || *c == ')') text += '\\';
+        text += *c;
+    }
+    text += ")t";
+    WritePsLine(context, text.c_str());
+}
+
+// How the glyphs of one QOF text are placed: font units to drawing units of the object.
+struct GlyphScale {
+    float x;
+    float y;
+    bool italic;
+};
+
+// The outline of the glyph of character c with its origin at (x, y): one path of its contours,
+// filled and/or outlined by the font's style. Each contour is closed before the next begins.
+void WriteGlyph(DrawingContext* context, const LoadedFont* font, int c, float x, float y,
+                const GlyphScale& scale) {
+    const std::uint8_t* data = font->glyph[c];
+    const int words = font->glyphLength[c] / 2;
+    const float originX = x + static_cast<float>(font->xOffset[c]) * scale.x;
+    const float originY = y + static_cast<float>(font->yOffset[c]) * scale.y;
+    float baseX = originX, baseY = originY;
+    bool open = false;
+    float startX = 0.0f, startY = 0.0f, lastX = 0.0f, lastY = 0.0f;
+    auto close = [&] {
+        if (open && (lastX != startX || lastY != startY)) WritePsLineTo(context, startX, startY);
+    };
+    WritePsLine(context, "n");
+    float curve[6];
+    int i = 0;
+    // Pairs are read only while they lie inside the glyph's data, whatever the counts say.
+    while (i < words) {
+        const auto header = static_cast<std::uint16_t>(GlyphWord(data, i++));
+        const int kind = GlyphRecordKindOf(header);
+        const int count = std::max(1, GlyphRecordCountOf(header));
+        for (int n = 0; n < count && i + 1 < words; ++n, i += 2) {
+            int gx = GlyphWord(data, i);
+            const int gy = GlyphWord(data, i + 1);
+            if (scale.italic) gx += gy >> 2;
+            const float px = baseX + static_cast<float>(gx) * scale.x;
+            const float py = baseY + static_cast<float>(gy) * scale.y;
+            if (kind == GlyphRecordHint) {
+                baseX = originX + static_cast<float>(gx) * scale.x;
+                baseY = originY + static_cast<float>(gy) * scale.y;
+                continue;
+            }
+            if (kind == GlyphRecordMove) {
+                close();
+                WritePsMoveTo(context, px, py);
+                open = true;
+                startX = px;
+                startY = py;
+            } else if (kind == GlyphRecordLines) {
+                WritePsLineTo(context, px, py);
+            } else if (kind == GlyphRecordCurves) {
+                curve[2 * (n % 3)] = px;
+                curve[2 * (n % 3) + 1] = py;
+                if (n % 3 != 2) continue;
+                WritePsCurveTo(context, curve[0], curve[1], curve[2], curve[3], px, py);
+            } else {
+                continue;
+            }
+            lastX = px;
+            lastY = py;
+        }
+        if (i + 1 >= words) break;
+    }
+    close();
+    // As the screen paints glyphs: outlined ones are stroked, the others filled (both when
+    // Filled and Outlined are set).
+    const int style = font->spec.style;
+    const bool outlined = (style & FontStyleOutlined) != 0;
+    if ((style & FontStyleFilled) || !outlined) {
+        WritePsColor(context, font->spec.fillColor);
+        WritePsLine(context, "f");
+    }
+    if (outlined) {
+        WritePsColor(context, font->spec.penColor);
+        WritePsLine(context, "s");
+    }
+}
+
+// A QOF text as the outlines of its glyphs, along the baseline or along the text path that the
+// statement before it set.
+void WriteQofText(DrawingContext* context, QekRunState* run, LoadedFont* font) {
+    GraphicsState& s = context->state;
+    // Points per drawing unit of the object: the font factors hold the object's scale, which
+    // the mapping of every point applies again, so it is taken out here.
+    const float unitX = s.deviceScaleX * s.scaleX, unitY = s.deviceScaleY * s.scaleY;
+    if (unitX == 0.0f || unitY == 0.0f) return;
+    const int style = font->spec.style;
+    GlyphScale scale{GetFontScaleX(context, font) / unitX, GetFontScaleY(context, font) / unitY,
+                     (style & FontStyleItalic) != 0};
+    if (style & FontStyleLight)
+        scale.x *= 0.8f;
+    else if (style & FontStyleBold)
+        scale.x *= 1.25f;
+
+    float width = 0.0f;
+    if (style & FontStyleOutlined)
+        width = std::min(s.scaleX, s.scaleY) * std::clamp(font->spec.size, 1.0f, 1000.0f) / 72.0f *
+                ((style & FontStyleBold) ? 2.0f : 1.0f);
+    WriteWidthLine(context, width == 0.0f ? kZeroWidth : width);
+    const std::uint16_t lineStyle = s.attributes.lineStyle;
+    WritePsDash(context, 0);
+
+    const bool onPath = run->previousOpcode == QekTextPath;
+    TextPath path{};
+    float ratio = 1.0f;
+    if (onPath) {
+        for (int i = 0; i < 4; ++i) {
+            path.points[2 * i] = Arg(run->textPathX[i]);
+            path.points[2 * i + 1] = Arg(run->textPathY[i]);
+        }
+        path.fineness = 0;
+        InitCurveStepper(&path);
+        // The curve's length over the text's width, both in drawing units of the object.
+        ratio = GetTextPathRatio(context, font, run->argText, &path) * unitX;
+        scale.x *= ratio;
+    }
+
+    const GraphicsState saved = s;
+    const float anchorX = Arg(run->argX[0]), anchorY = Arg(run->argY[0]);
+    float penX = onPath ? path.points[0] : 0.0f, penY = onPath ? path.points[1] : 0.0f;
+    float distance = 0.0f;
+    for (const char* p = run->argText; *p && context->status == 0; ++p) {
+        const int c = static_cast<unsigned char>(*p);
+        float x = anchorX + penX, y = anchorY + penY;
+        if (onPath) {
+            // The glyph stands on the curve, turned along it.
+            TransformPoint(&s, &x, &y);
+            s.translateX = x;
+            s.translateY = y;
+            s.rotation = static_cast<std::int16_t>(NormalizeAngle(s.rotation - path.tangent));
+            x = y = 0.0f;
+        }
+        const bool glyph = font->glyph[c] && font->glyphLength[c] >= 2;
+        if (glyph) WriteGlyph(context, font, c, x, y, scale);
+        // A character without a glyph takes no room, except the space and the tab.
+        const float advance =
+            glyph || c == 9 || c == 32
+                ? GetCharAdvance(context, font, static_cast<std::int16_t>(c)) / unitX
+                : 0.0f;
+        if (!onPath) {
+            penX += advance;
+            continue;
+        }
+        s = saved;
+        distance += ratio * advance;
+        bool ended = false;
+        while (distance > 0.0f && !ended) {
+            ended = StepCurve(&path) != 0;
+            if (!ended) distance -= path.stepLength;
+        }
+        if (ended) break;
+        penX = path.curX + Cosine(path.tangent) * distance;
+        penY = path.curY - Sine(path.tangent) * distance;
+    }
+    s = saved;
+    const float last = GetPsLastWidth();
+    WriteWidthLine(context, last == 0.0f ? kZeroWidth : last);
+    WritePsDash(context, lineStyle);
 }
 
 } // namespace
@@ -314,40 +504,16 @@ void WritePsRect(DrawingContext* context, QekRunState* run) {
 }
 
 void WritePsText(DrawingContext* context, QekRunState* run) {
-    FontHooks* fonts = GetFontHooks();
-    if (!fonts->getFontSpec) return; // no font system: the line is passed over
+    if (!GetHostHooks()->getFont) return; // no font system: the line is passed over
     LoadedFont* font = context->state.font;
     if (!font) {
         context->status = ErrorNullFont;
         return;
     }
-    const FontSpec* spec = fonts->getFontSpec(font);
-    // QOF fonts are written as their glyph outlines, which only the font system reads.
-    if (!spec || spec->kind == FontKindQof) return;
-    const float size = std::clamp(spec->size, 1.0f, 1000.0f);
-    // The text takes the colour of its font, as on the screen.
-    WritePsColor(context, spec->fillColor);
-    // A PostScript name holds no blanks: "Times New Roman" becomes /TimesNewRoman there. The
-    // Illustrator form keeps the words, which its reader joins again.
-    std::string line = "/";
-    for (const char* c = spec->faceName; *c; ++c)
-        if (*c != ' ' || (context->outputKind & kOutputIllustrator)) line += *c;
-    char numbers[160];
-    std::snprintf(numbers, sizeof numbers, " %.3f %.3f %.3f %d z", static_cast<double>(size),
-                  static_cast<double>(size), 0.0, 0);
-    WritePsLine(context, (line + numbers).c_str());
-    float x = Arg(run->argX[0]), y = Arg(run->argY[0]);
-    TransformPoint(&context->state, &x, &y);
-    const std::string origin = "[0.000 0.000 0.000 0.000 " + FormatNumber(x, kTextDecimals) + " " +
-                               FormatNumber(y, kTextDecimals) + "]e";
-    WritePsLine(context, origin.c_str());
-    std::string text = "(";
-    for (const char* c = run->argText; *c; ++c) {
-        if (*c == '\\' || *c == '(' || *c == ')') text += '\\';
-        text += *c;
-    }
-    text += ")t";
-    WritePsLine(context, text.c_str());
+    if (font->spec.kind == FontKindQof)
+        WriteQofText(context, run, font);
+    else
+        WriteTrueTypeText(context, run, font->spec);
 }
 
 void WritePsCommand(DrawingContext* context, QekRunState* run) {

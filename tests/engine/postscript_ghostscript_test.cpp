@@ -5,6 +5,7 @@
 #include "engine/drawing_context.h"
 #include "engine/qek_interpreter.h"
 #include "postscript_test_support.h"
+#include "qof_test_fonts.h"
 #include "test_surface.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 
 namespace {
 
-using enginetest::FakeTrueType;
 using enginetest::Lines;
 using enginetest::ReadFile;
 using enginetest::TestSurface;
@@ -218,20 +218,46 @@ TEST_F(PostScriptGhostscript, GreyOutputAndDashes) {
     EXPECT_GE(changes, 10);
 }
 
-TEST_F(PostScriptGhostscript, TextInABaseFont) {
-    FakeTrueType::Install();
+// The text starts at its anchor, 36 points from the left, on the baseline 36 points above the
+// bottom (row 108), as on the screen.
+void ExpectTextPlace(const Box& theirs, const Box& ours) {
+    ASSERT_GT(theirs.count, 50);
+    EXPECT_NEAR(theirs.left, 37, 2);
+    EXPECT_NEAR(ours.left, theirs.left, 2);
+    EXPECT_NEAR(ours.top, theirs.top, 2);
+    EXPECT_NEAR(ours.bottom, theirs.bottom, 2);
+}
+
+TEST_F(PostScriptGhostscript, QofTextAsOnTheScreen) {
+    // QOF glyphs are written as their outlines: the same boxes as on the screen.
     const std::vector<std::string> drawing{
-        "SS", "FT \"Times New Roman\",24,1,0," + std::to_string(kBlue) + ",0",
-        "PR 500,500,\"Hi (\xe9)\"", "RS"};
+        "SS",
+        "FT \"" + ToDos(enginetest::QofFixtureFolder() + "/BLOCKS.QOF") + "\",36,1,0," +
+            std::to_string(kBlue) + ",0",
+        "PR 500,500,\"ABiC\"", "RS"};
     ASSERT_EQ(Export(drawing, 0x1400, "text.eps"), 0);
-    const Image gs = Render("text.eps");
-    const Box text = FindColour(gs, RGB(0, 0, 255));
-    ASSERT_GT(text.count, 50);
-    // The text starts at its anchor, 36 points from the left, and stands on the baseline 36
-    // points above the bottom (row 108), the parenthesis reaching a little below it.
-    EXPECT_NEAR(text.left, 36, 3);
-    EXPECT_NEAR(text.bottom, 108, 6);
-    EXPECT_GT(text.right, 36 + 40);
+    TestSurface screen(kPageWidth, kPageHeight);
+    DrawOnScreen(drawing, screen);
+    const Box theirs = FindColour(Render("text.eps"), RGB(0, 0, 255));
+    const Box ours = FindColour(screen, RGB(0, 0, 255));
+    ExpectTextPlace(theirs, ours);
+    EXPECT_NEAR(ours.right, theirs.right, 2);
+}
+
+TEST_F(PostScriptGhostscript, TrueTypeTextInItsPostScriptTwin) {
+    // Arial (Liberation Sans on the screen) comes out as Helvetica, with the Windows-1252 e
+    // acute and the parentheses; its ink ends where the face's advances put the closing
+    // parenthesis: 58.7 points of advances at 24 points, the last 2 of them its right bearing.
+    const std::string text = "Hi (\xe9)";
+    const std::vector<std::string> drawing{"SS",
+                                           "FT \"Arial\",24,1,0," + std::to_string(kBlue) + ",0",
+                                           "PR 500,500,\"" + text + "\"", "RS"};
+    ASSERT_EQ(Export(drawing, 0x1400, "text.eps"), 0);
+    TestSurface screen(kPageWidth, kPageHeight);
+    DrawOnScreen(drawing, screen);
+    const Box theirs = FindColour(Render("text.eps"), RGB(0, 0, 255));
+    ExpectTextPlace(theirs, FindColour(screen, RGB(0, 0, 255)));
+    EXPECT_NEAR(theirs.right, 92, 2);
 }
 
 TEST_F(PostScriptGhostscript, IllustratorFileIsPostScriptToo) {

@@ -1,18 +1,16 @@
 // Helpers of the PostScript export tests: a program folder holding the test's template, an
-// export of drawing lines into it, the written lines, and a stand-in TrueType font for the
-// Print statement.
+// export of drawing lines into it, and the written lines. The fonts are the fixed test set.
 #pragma once
 
 #include "base/strings.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_context.h"
-#include "engine/font_hooks.h"
-#include "engine/font_spec.h"
-#include "engine/host_hooks.h"
 #include "engine/postscript_export.h"
+#include "engine/text_hooks.h"
 #include "engine_test_support.h"
 #include "platform/testing/headless_session.h"
 #include "qek_test_support.h"
+#include "text_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -38,37 +36,14 @@ inline std::vector<std::string> SplitCrLf(const std::string& bytes) {
     return lines;
 }
 
-// A TrueType face known only by its description: what the Font statement loads and the Print
-// statement reads back.
-struct FakeTrueType {
-    static FontSpec& Spec() {
-        static FontSpec spec{};
-        return spec;
-    }
-    static LoadedFont* Get(char*, const char* name, int) {
-        FontSpec& spec = Spec();
-        spec = FontSpec{};
-        spec.kind = FontKindTrueType;
-        CopyString(spec.faceName, name, sizeof spec.faceName - 1);
-        return reinterpret_cast<LoadedFont*>(&spec);
-    }
-    static FontSpec* SpecOf(LoadedFont*) { return &Spec(); }
-    static void Release(LoadedFont** font) { *font = nullptr; }
-    static void Retain(LoadedFont*) {}
-    static void Install() {
-        GetHostHooks()->getFont = Get;
-        GetFontHooks()->getFontSpec = SpecOf;
-        GetFontHooks()->releaseFont = Release;
-        GetFontHooks()->retainFont = Retain;
-    }
-};
-
 // An A4 portrait page, a program folder of the test's own, and exports into it.
 class PostScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::UseHeadless();
         InstallPostScriptHooks();
+        UseFixtureFonts();
+        InstallTextHooks();
         AppSettings* s = GetSettings();
         CopyString(s->programFolder, folder_.Dos().c_str(), 259);
         s->pageWidth = 8.27f;

@@ -4,6 +4,7 @@
 #include "engine/cmyk_color.h"
 #include "engine/error_messages.h"
 #include "postscript_test_support.h"
+#include "qof_test_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-using enginetest::FakeTrueType;
+using enginetest::QofFixtureFolder;
+using enginetest::ToDos;
 using Texts = std::vector<std::string>;
 
 const CmykColor kRed = MakeCmyk(0, 100, 100, 0);
@@ -212,7 +214,6 @@ TEST_F(PostScriptWriter, ArrowheadPointsInEveryDirection) {
 }
 
 TEST_F(PostScriptWriter, TrueTypeText) {
-    FakeTrueType::Install();
     const std::string font = "FT \"Times New Roman\",18,1,0," + std::to_string(kRed) + ",0";
     const Texts lines{"SS", font, "PR 1000,2000,\"a(b)c\\x\"", "RS"};
     EXPECT_EQ(Body(lines),
@@ -223,6 +224,97 @@ TEST_F(PostScriptWriter, TrueTypeText) {
     EXPECT_EQ(Body(lines, 0x1200)[1], "/Times New Roman 18.000 18.000 0.000 0 z");
     // A Print without a font stops the export.
     EXPECT_EQ(Export({"PR 0,0,\"x\""}), ErrorNullFont);
+}
+
+// The Font line of the BLOCKS fixture font (1000 units per em) at 36 points: half a drawing unit
+// per font unit.
+std::string Blocks(int style, CmykColor pen = kBlack, CmykColor fill = kRed) {
+    return "FT \"" + ToDos(QofFixtureFolder() + "/BLOCKS.QOF") + "\",36," + std::to_string(style) +
+           "," + std::to_string(pen) + "," + std::to_string(fill) + ",0";
+}
+
+// The outline of a BLOCKS 'A' (a 500 x 700 box 50 units right of the pen) at x points.
+Texts BlockA(float x, const Texts& paint, float scale = 1.0f, float xScale = 1.0f) {
+    auto at = [&](float fx, float fy) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f %.2f", static_cast<double>(x + fx * xScale * scale),
+                      static_cast<double>(fy * scale));
+        return std::string(text);
+    };
+    Texts lines{"n",
+                at(1.8f, 0.0f) + " m",
+                at(19.8f, 0.0f) + " l",
+                at(19.8f, 25.2f) + " l",
+                at(1.8f, 25.2f) + " l",
+                at(1.8f, 0.0f) + " l"};
+    lines.insert(lines.end(), paint.begin(), paint.end());
+    return lines;
+}
+
+const Texts kThinSolid{"0.24 w", "[] 0 d", "1 J"};
+
+TEST_F(PostScriptWriter, QofTextAsTheOutlinesOfItsGlyphs) {
+    const Texts fill{kRedK, "f"};
+    EXPECT_EQ(Body({"SS", Blocks(1), "PR 0,0,\"AA\"", "RS"}),
+              Join({kThinSolid, BlockA(0.0f, fill), BlockA(21.6f, fill), kThinSolid}));
+    // A character without a glyph takes no room; a space takes its advance.
+    EXPECT_EQ(Body({"SS", Blocks(1), "PR 0,0,\"AZA\"", "RS"}),
+              Join({kThinSolid, BlockA(0.0f, fill), BlockA(21.6f, fill), kThinSolid}));
+    EXPECT_EQ(Body({"SS", Blocks(1), "PR 0,0,\"A A\"", "RS"}),
+              Join({kThinSolid, BlockA(0.0f, fill), BlockA(32.4f, fill), kThinSolid}));
+    // At scale 2 the glyphs are twice as large, the pen moves twice as far.
+    EXPECT_EQ(Body({"SS", "SC 2,2", Blocks(1), "PR 0,0,\"AA\"", "RS"}),
+              Join({kThinSolid, BlockA(0.0f, fill, 2.0f), BlockA(43.2f, fill, 2.0f), kThinSolid}));
+}
+
+TEST_F(PostScriptWriter, QofStylesOutlineWidthSlantAndContours) {
+    // Outlined Bold: a 1-point outline (36 / 72, doubled), glyphs 1.25 times as wide, stroked in
+    // the pen colour; the width and the dashed style of the drawing come back after the text.
+    const Texts bold = Body({"SS", "LW 2", "LS 7", Blocks(6), "PR 0,0,\"A\"", "RS"});
+    EXPECT_EQ(bold, Join({{"2.00 w", "[4 4 4 4] 0 d", "0 J", "1.00 w", "[] 0 d", "1 J"},
+                          BlockA(0.0f, {kBlackK, "s"}, 1.0f, 1.25f),
+                          {"2.00 w", "[4 4 4 4] 0 d", "0 J"}}));
+    // Filled and Outlined: both.
+    const Texts both = Body({"SS", Blocks(3), "PR 0,0,\"A\"", "RS"});
+    EXPECT_EQ(Texts(both.end() - 7, both.end() - 3), (Texts{kRedK, "f", kBlackK, "s"}));
+    // Italic slants x by a quarter of y: the top corners move 175 units right.
+    const Texts italic = Body({"SS", Blocks(0x11), "PR 0,0,\"A\"", "RS"});
+    EXPECT_EQ(italic[5], "19.80 0.00 l");
+    EXPECT_EQ(italic[6], "26.10 25.20 l");
+    // 'i' has two contours, each closed on its own; 'C' is placed by its hint anchor.
+    const Texts i = Body({"SS", Blocks(1), "PR 0,0,\"i\"", "RS"});
+    EXPECT_EQ(
+        Texts(i.begin() + 3, i.end() - 5),
+        (Texts{"n", "1.80 0.00 m", "5.40 0.00 l", "5.40 18.00 l", "1.80 18.00 l", "1.80 0.00 l",
+               "1.80 21.60 m", "5.40 21.60 l", "5.40 25.20 l", "1.80 25.20 l", "1.80 21.60 l"}));
+    const Texts c = Body({"SS", Blocks(1), "PR 0,0,\"C\"", "RS"});
+    EXPECT_EQ(c[4], "3.60 0.00 m");
+}
+
+// The two numbers before the operator of a line.
+void ExpectPoint(const std::string& line, double x, double y) {
+    double px = 0, py = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf", &px, &py), 2) << line;
+    // The curve stepper measures the path to within a few parts in ten thousand.
+    EXPECT_NEAR(px, x, 0.1) << line;
+    EXPECT_NEAR(py, y, 0.1) << line;
+}
+
+TEST_F(PostScriptWriter, QofTextAlongItsPath) {
+    // A straight path of 3000 units under a text 600 units wide: the glyphs stretch five times.
+    const Texts flat =
+        Body({"SS", Blocks(1), "TP 0,0,1000,0,2000,0,3000,0", "PR 0,0,\"AA\"", "RS"});
+    ASSERT_EQ(flat.size(), 22u);
+    ExpectPoint(flat[4], 9.0, 0.0);
+    ExpectPoint(flat[6], 99.0, 25.2);
+    ExpectPoint(flat[12], 117.0, 0.0);
+    ExpectPoint(flat[14], 207.0, 25.2);
+    // Up the page: the glyphs turn a quarter to the left and climb the path.
+    const Texts up = Body({"SS", Blocks(1), "TP 0,0,0,1000,0,2000,0,3000", "PR 0,0,\"AA\"", "RS"});
+    ASSERT_EQ(up.size(), 22u);
+    ExpectPoint(up[4], 0.0, 9.0);
+    ExpectPoint(up[6], -25.2, 99.0);
+    ExpectPoint(up[12], 0.0, 117.0);
 }
 
 TEST_F(PostScriptWriter, NumbersBeyondSinglePrecisionBecomeZero) {
