@@ -19,11 +19,14 @@ struct EditorHooks {
 
 EditorHooks* GetEditorHooks();
 
-// Object kinds the engine appends.
+// Object kinds the engine appends, and the coordinate form of points in drawing units.
 inline constexpr int kNewObjectPolyCurve = 8;
+inline constexpr int kNewObjectText = 12;
+inline constexpr int kNewObjectDrawingUnits = 1;
 
 // Edit operations the engine runs.
 inline constexpr int kEditDeselect = 4;
+inline constexpr int kEditGroupAll = 8;
 inline constexpr int kEditSelectionGone = 21;
 // Scroll code that recomputes the ranges and centres the page.
 inline constexpr int kScrollRecompute = 0x10000;

@@ -174,9 +174,18 @@ void WriteTrueTypeText(DrawingContext* context, const QekRunState* run, const Fo
     const std::string origin = "[0.000 0.000 0.000 0.000 " + FormatNumber(x, kTextDecimals) + " " +
                                FormatNumber(y, kTextDecimals) + "]e";
     WritePsLine(context, origin.c_str());
+    // A string literal: backslashes and parentheses escaped, and the bytes outside printable
+    // ASCII as octal escapes, so that the file stays 7-bit text and its reader keeps them.
     std::string text = "(";
     for (const char* c = run->argText; *c; ++c) {
-        if (*c == '\\' || *c == '(' || *c == ')') text += '\\';
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 32 || byte > 126) {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "\\%03o", byte);
+            text += octal;
+            continue;
+        }
+        if (byte == '\\' || byte == '(' || byte == ')') text += '\\';
         text += *c;
     }
     text += ")t";
@@ -389,8 +398,12 @@ void WritePsDash(DrawingContext* context, int lineStyle) {
 }
 
 void WritePsWidth(DrawingContext* context) {
-    float width = static_cast<float>(context->state.attributes.lineWidth);
-    if (width == 0.0f) width = kZeroWidth;
+    // The width grows with the object's scale, as the pen does on the screen and the printer;
+    // a width of 0 is the thinnest line whatever the scale.
+    const GraphicsState& s = context->state;
+    const float width = s.attributes.lineWidth == 0
+                            ? kZeroWidth
+                            : static_cast<float>(s.attributes.lineWidth) * s.scaleX;
     SetPsLastWidth(width);
     WriteWidthLine(context, width);
 }

@@ -16,7 +16,8 @@ void WritePsCommand(DrawingContext* context, QekRunState* run);
 void WritePsColor(DrawingContext* context, CmykColor color);
 // The dash of the line style as "[runs] 0 d" and its line cap; the style becomes the context's.
 void WritePsDash(DrawingContext* context, int lineStyle);
-// "w" with the line width attribute (0.24 for a width of 0), remembered as the last width.
+// "w" with the line width attribute at the state's scale (0.24 for a width of 0), remembered as
+// the last width.
 void WritePsWidth(DrawingContext* context);
 void WritePsMoveTo(DrawingContext* context, float x, float y);
 void WritePsLineTo(DrawingContext* context, float x, float y);

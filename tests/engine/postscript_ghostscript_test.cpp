@@ -183,15 +183,16 @@ TEST_F(PostScriptGhostscript, ShapesLandWhereTheScreenDrawsThem) {
         EXPECT_NEAR(theirs.right, s.right, 2) << s.what;
         EXPECT_NEAR(theirs.bottom, s.bottom, 2) << s.what;
     }
-    // The green line, 2 inches long at scale 2 and 3 points wide, 18 points above the bottom.
+    // The green line, 2 inches long and 6 points wide at scale 2 (its 3-point width doubled, as
+    // on the screen), 18 points above the bottom.
     const Box line = FindColour(gs, RGB(0, 255, 0), 0, 115, kPageWidth, kPageHeight);
     ExpectSameBox(FindColour(screen, RGB(0, 255, 0), 0, 115, kPageWidth, kPageHeight), line,
                   "green line");
     // Solid lines have round ends, half the width beyond the end points.
-    EXPECT_NEAR(line.left, 35, 1);
-    EXPECT_NEAR(line.right, 181, 1);
+    EXPECT_NEAR(line.left, 33, 1);
+    EXPECT_NEAR(line.right, 183, 1);
     EXPECT_NEAR((line.top + line.bottom) / 2, 126, 1);
-    EXPECT_LE(line.bottom - line.top, 4);
+    EXPECT_NEAR(line.bottom - line.top, 6, 1);
     // The disc's green outline surrounds the blue.
     const Box ring = FindColour(gs, RGB(0, 255, 0), 100, 28, 188, 116);
     EXPECT_NEAR(ring.left, 107, 1);

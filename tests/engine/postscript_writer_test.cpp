@@ -111,6 +111,8 @@ TEST_F(PostScriptWriter, DashesAndWidths) {
     for (const Case& c : cases)
         EXPECT_EQ(Body({"SS", "LS " + std::to_string(c.style), "RS"}), c.lines) << c.style;
     EXPECT_EQ(Body({"SS", "LW 0", "LW 3", "LW 40", "RS"}), (Texts{"0.24 w", "3.00 w", "12.00 w"}));
+    // Widths grow with the scale; the thinnest line stays thin.
+    EXPECT_EQ(Body({"SS", "SC 1.5,3", "LW 2", "LW 0", "RS"}), (Texts{"3.00 w", "0.24 w"}));
 }
 
 TEST_F(PostScriptWriter, LinesRepeatWithTheirIncrements) {
@@ -173,18 +175,18 @@ TEST_F(PostScriptWriter, ArrowheadAtTheEndOfALine) {
                      "0.24 w",       "[] 0 d",       "1 J"};
     EXPECT_EQ(Body({"SS", Gx(0, 256), "LI 0,0,1000,0,0", "RS"}),
               Join({GxLines(kBlackK), head, {"n", "0.00 0.00 m", "56.00 0.00 l", kBlackK, "S"}}));
-    // The head keeps its size in points at the object's scale, as on the screen: twice as large
-    // at scale 2, and the last width and the dashed style come back after it.
+    // The head and the width keep their size in points at the object's scale, as on the screen:
+    // twice as large at scale 2, and the last width and the dashed style come back after it.
     EXPECT_EQ(Body({"SS", "SC 2,2", Gx(0, 256 + 7, 3), "LI 0,0,1000,0,0", "RS"}),
               (Texts{kBlackK,         "[4 4 4 4] 0 d",
-                     "0 J",           "3.00 w",
+                     "0 J",           "6.00 w",
                      "1.00 w",        "[] 0 d",
                      "1 J",           "n",
                      "64.00 20.00 m", "64.00 -20.00 l",
                      "144.00 0.00 l", "64.00 20.00 l",
                      kRedK,           "f",
                      kBlackK,         "s",
-                     "3.00 w",        "[4 4 4 4] 0 d",
+                     "6.00 w",        "[4 4 4 4] 0 d",
                      "0 J",           "n",
                      "0.00 0.00 m",   "64.00 0.00 l",
                      kBlackK,         "S"}));
@@ -215,10 +217,12 @@ TEST_F(PostScriptWriter, ArrowheadPointsInEveryDirection) {
 
 TEST_F(PostScriptWriter, TrueTypeText) {
     const std::string font = "FT \"Times New Roman\",18,1,0," + std::to_string(kRed) + ",0";
-    const Texts lines{"SS", font, "PR 1000,2000,\"a(b)c\\x\"", "RS"};
+    // Bytes outside printable ASCII go as octal escapes.
+    const Texts lines{"SS", font, "PR 1000,2000,\"a(b)c\\x\xe9\tz\"", "RS"};
     EXPECT_EQ(Body(lines),
               (Texts{kRedK, "/TimesNewRoman 18.000 18.000 0.000 0 z",
-                     "[0.000 0.000 0.000 0.000 72.000 144.000]e", "(a\\(b\\)c\\\\x)t"}));
+                     "[0.000 0.000 0.000 0.000 72.000 144.000]e",
+                     "(a\\(b\\)c\\\\x\\351\\011z)t"}));
     // The Illustrator form keeps the face's words.
     SetTemplate("%%Begin_Program\n", "ai.txt");
     EXPECT_EQ(Body(lines, 0x1200)[1], "/Times New Roman 18.000 18.000 0.000 0 z");
