@@ -1,0 +1,41 @@
+#include "editor/dialog_support.h"
+
+#include "toolkit/window_base.h"
+#include "toolkit/window_registry.h"
+
+void SetDialogClientSize(HWND dialog, int width, int height) {
+    const int frameX = GetSystemMetrics(SM_CXDLGFRAME);
+    const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
+    SetWindowPos(dialog, nullptr, 0, 0, width + 2 * frameX,
+                 height + 2 * frameY + GetSystemMetrics(SM_CYCAPTION),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowBase* FindOwnerObject(HWND owner) {
+    return owner ? FindWindowObject(owner) : nullptr;
+}
+
+XLibTButton* AddDialogLabel(WindowBase* dialog, const char* text, int left, int top, int width,
+                            int height) {
+    return new XLibTButton(dialog, text, 0, left, top, width, height, kTButtonLeft, 0, 0, 0);
+}
+
+XLibBButton* AddReservedButton(WindowBase* dialog, int controlId, int left, int top) {
+    const int width = controlId == IdHints ? 24 : 64;
+    return new XLibBButton(dialog, "", controlId, left, top, width, 24, kBButtonBitmap, 0, 0);
+}
+
+void MoveChild(WindowBase* child, int left, int top) {
+    if (!child) return;
+    if (child->hwnd)
+        SetWindowPos(child->hwnd, nullptr, left, top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else {
+        child->x = left;
+        child->y = top;
+    }
+}
+
+void ShowChild(WindowBase* child, bool visible) {
+    if (child && child->hwnd) ShowWindow(child->hwnd, visible ? SW_SHOW : SW_HIDE);
+}
