@@ -1,5 +1,6 @@
 #include "editor/command_dispatch.h"
 
+#include "editor/about_box.h"
 #include "editor/canvas_window.h"
 #include "editor/command_table.h"
 #include "editor/cursors.h"
@@ -52,10 +53,20 @@ int Beep(XDrawWin&, int) {
     return 0;
 }
 
-int Exit(XDrawWin&, int) {
-    // The quit confirmation is not part of this editor; closing the window asks the same.
-    RefuseCommand();
+// The quit confirmation; on OK the main window closes (asking to save the drawing first).
+int Exit(XDrawWin& window, int) {
+    if (RunQuitDialog(&window, nullptr, nullptr, GetSettings()->title, 1) == 0) {
+        window.status = StatusOk;
+        window.Destroy();
+    }
     return 1;
+}
+
+int About(XDrawWin& window, int) {
+    const AppSettings* s = GetSettings();
+    RunAboutDialog(&window, nullptr, nullptr, s->title, 1, s->programFolder, s->exeName,
+                   "LICENSE.TXT", "PRODUCTS.TXT", "ORDER.TXT", "README.TXT");
+    return 0;
 }
 
 int TopLevelToolWindow(XDrawWin& window, int id) {
@@ -315,7 +326,7 @@ constexpr HandlerRange kHandlers[] = {
     {125, 128, ShowPart},
     {131, 134, ToolWindow},
     {137, 137, Hints},
-    {138, 138, Refuse}, // about box
+    {138, 138, About},
     {139, 139, InfoBox},
 };
 

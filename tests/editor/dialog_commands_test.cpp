@@ -1,0 +1,65 @@
+// The main window's commands that open the small dialogs: each dialog appears over the running
+// program, and its answer has the command's effect.
+#include "program_test_support.h"
+
+#include <string>
+#include <vector>
+
+namespace pt = platform::testing;
+using namespace editortest;
+
+namespace {
+
+class DialogCommandsTest : public EditorProgramTest {
+protected:
+    void SetUp() override {
+        EditorProgramTest::SetUp();
+        WriteFile(folder_.File("TSLYB.TXT"),
+                  ReadFile(std::string(TESSALYNE_SOURCE_DIR) + "/data/TSLYB.TXT"));
+    }
+    void TearDown() override {
+        pt::SetDialogHook(nullptr);
+        EditorProgramTest::TearDown();
+    }
+    // Every dialog shown is recorded by its client size and title and answered with the next
+    // of answers (IDCANCEL once they run out).
+    void AnswerDialogs(std::vector<int> answers) {
+        answers_ = std::move(answers);
+        pt::SetDialogHook([this](HWND dialog, const std::string&) {
+            RECT r{};
+            GetClientRect(dialog, &r);
+            char title[100] = {};
+            GetWindowTextA(dialog, title, sizeof title);
+            shown_.push_back(std::to_string(r.right) + "x" + std::to_string(r.bottom) + " " +
+                             title);
+            const int answer = next_ < answers_.size() ? answers_[next_++] : IDCANCEL;
+            PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+        });
+    }
+    std::vector<int> answers_;
+    size_t next_ = 0;
+    std::vector<std::string> shown_;
+};
+
+TEST_F(DialogCommandsTest, AboutShowsTheAboutBox) {
+    AnswerDialogs({IDOK});
+    RunProgram({[&] { Command(138); }});
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].substr(0, 8), "520x176 ");
+}
+
+TEST_F(DialogCommandsTest, ExitAsksFirstAndClosesOnlyOnOk) {
+    bool openAfterCancel = false;
+    AnswerDialogs({IDCANCEL, IDOK});
+    RunProgram({[&] {
+                    Command(13);
+                    openAfterCancel = MainWindow() && IsWindow(MainWindow()->hwnd);
+                },
+                [&] { Command(13); }});
+    EXPECT_TRUE(openAfterCancel);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].substr(0, 7), "392x96 ");
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
+} // namespace
