@@ -16,7 +16,8 @@ void InstallEditorHooks() {
     editor->scrollView = ScrollView;
     editor->appendNewObject = [](int kind, const POINT* points, int count, const char* text,
                                  const GxAttributes* attributes, const FontSpec* fontSpec,
-                                 int coords) {
-        return AppendNewObject(kind, points, count, text, attributes, fontSpec, coords);
+                                 int coords, int unitsPerInch, int mirrorY) {
+        return AppendNewObject(kind, points, count, text, attributes, fontSpec, coords,
+                               unitsPerInch, mirrorY);
     };
 }

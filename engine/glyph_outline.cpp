@@ -180,7 +180,7 @@ struct CurveObjectSink {
         if (open && !points.empty() && hooks->appendNewObject)
             hooks->appendNewObject(kNewObjectPolyCurve, points.data(),
                                    static_cast<int>(points.size()), nullptr,
-                                   &GetSettings()->defaultAttributes, nullptr, 0);
+                                   &GetSettings()->defaultAttributes, nullptr, 0, 1000, 0);
     }
     void Move(POINT p) {
         HandOver();

@@ -1,17 +1,16 @@
 #include "engine/illustrator_import.h"
 
-#include "base/line_list.h"
 #include "base/numbers.h"
 #include "base/strings.h"
 #include "base/text_files.h"
 #include "base/zeroed_memory.h"
-#include "engine/app_settings.h"
 #include "engine/cmyk_color.h"
 #include "engine/drawing_context.h"
 #include "engine/editor_hooks.h"
 #include "engine/error_messages.h"
 #include "engine/font_spec.h"
 #include "engine/graphics_kernel.h"
+#include "engine/object_import.h"
 #include "engine/palette.h"
 #include "platform/win32.h"
 
@@ -313,7 +312,7 @@ private:
         EditorHooks* hooks = GetEditorHooks();
         if (!hooks->appendNewObject ||
             hooks->appendNewObject(kNewObjectText, &at, 1, text.c_str(), &shape_, &text_,
-                                   kNewObjectDrawingUnits) == -1) {
+                                   kNewObjectDrawingUnits, 1000, 0) == -1) {
             error_ = ErrorOutOfMemory;
             return false;
         }
@@ -329,7 +328,7 @@ private:
         EditorHooks* hooks = GetEditorHooks();
         if (!hooks->appendNewObject ||
             hooks->appendNewObject(kNewObjectPolyCurve, points_, count_, nullptr, &shape_, nullptr,
-                                   kNewObjectDrawingUnits) == -1) {
+                                   kNewObjectDrawingUnits, 1000, 0) == -1) {
             error_ = ErrorOutOfMemory;
             return false;
         }
@@ -367,42 +366,21 @@ int ImportIllustrator(DrawingContext* context, char* folder, char* name) {
         ShowError("", ErrorIllegalFileFormat);
         return 0;
     }
-    EditorHooks* hooks = GetEditorHooks();
-    // Nothing stays selected in the lines set aside: the new objects go into a list of their
-    // own, and the drawing's lines come back in front of them at the end.
-    if (hooks->runEditOperation) hooks->runEditOperation(kEditDeselect);
-    AppSettings* settings = GetSettings();
-    const std::uint32_t modified = settings->redrawFlags & kRedrawModified;
-    LineList old = context->drawing;
-    context->drawing = nullptr;
+    DetachedDrawing detached{};
+    DetachDrawingForImport(context, &detached);
 
     Importer importer(points);
     std::string line;
     bool running = true;
     while (running && ReadImportLine(file, line)) running = importer.Line(line);
     std::fclose(file);
-    bool ok = importer.Error() == 0 && importer.Finish();
+    const bool ok = importer.Error() == 0 && importer.Finish();
     FreeMemory(&points);
 
-    if (ok) {
-        if (hooks->runEditOperation) hooks->runEditOperation(kEditGroupAll);
-        if (old && context->drawing) {
-            // The copies of the old lines go in front of the imported ones.
-            TextLine* first = context->drawing;
-            ok = PasteLines(&context->drawing, first, old, -1) != first;
-        } else if (old) {
-            context->drawing = old;
-            old = nullptr;
-        }
-    }
-    if (!ok) {
-        if (hooks->runEditOperation) hooks->runEditOperation(kEditDeselect);
-        FreeLineList(&context->drawing);
-        context->drawing = old;
-        settings->redrawFlags = (settings->redrawFlags & ~kRedrawModified) | modified;
+    if (!ok || !AttachImportedObjects(context, &detached)) {
+        RestoreDetachedDrawing(context, &detached);
         ShowError(name, ErrorIllegalFileFormat);
         return ErrorIllegalFileFormat;
     }
-    FreeLineList(&old);
     return 0;
 }

@@ -50,7 +50,7 @@ int refuseAt = -1; // the object (0-based) the writer refuses
 
 // Records the object and, as the object writer does, appends a line for it to the document.
 int RecordObject(int kind, const POINT* points, int count, const char* text,
-                 const GxAttributes* attributes, const FontSpec* font, int coords) {
+                 const GxAttributes* attributes, const FontSpec* font, int coords, int, int) {
     if (static_cast<int>(Objects().size()) == refuseAt) return -1;
     Appended a{kind,
                {},

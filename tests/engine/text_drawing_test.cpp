@@ -448,7 +448,7 @@ TEST_F(TextDrawing, GlyphsBecomeCurveObjects) {
     objects.clear();
     GetEditorHooks()->appendNewObject = [](int kind, const POINT* points, int count, const char*,
                                            const GxAttributes* attributes, const FontSpec*,
-                                           int coords) {
+                                           int coords, int, int) {
         objects.push_back({kind, std::vector<POINT>(points, points + count), attributes, coords});
         return -3;
     };
