@@ -215,20 +215,28 @@ private:
                                       kPerInch, u_, 1) != -1;
     }
 
+    // The render type follows both the brush and the pen in use: a null pen leaves the fill
+    // alone, a null brush the outline alone, whichever of the two was selected last.
     void Select(int index) {
         if (index < 0 || index >= kMetafileObjectSlots) return;
         const MetafileObject& slot = table_.slots[index];
         if (slot.kind != kMetaCreateBrush && slot.kind != kMetaCreatePen) return;
-        shape_.renderType = RenderOutlineFill;
-        if (slot.kind == kMetaCreateBrush) {
+        const bool brush = slot.kind == kMetaCreateBrush;
+        if (brush) {
             shape_.fillColor = slot.color;
-            if (slot.rawStyle == kBrushNull) shape_.renderType = RenderOutline;
+            nullBrush_ = slot.rawStyle == kBrushNull;
         } else {
             shape_.penColor = slot.color;
             shape_.lineStyle = static_cast<std::uint16_t>(slot.lineStyle);
             shape_.lineWidth = slot.lineWidth;
-            if (slot.rawStyle == kPenNull) shape_.renderType = RenderFill;
+            nullPen_ = slot.rawStyle == kPenNull;
         }
+        if (nullBrush_ && nullPen_)
+            shape_.renderType = brush ? RenderOutline : RenderFill;
+        else
+            shape_.renderType = nullBrush_ ? RenderOutline
+                                : nullPen_ ? RenderFill
+                                           : RenderOutlineFill;
     }
 
     void Font(const Record& r) {
@@ -312,6 +320,7 @@ private:
     std::int32_t h_;
     std::int32_t orgX_ = 0, orgY_ = 0;
     std::int32_t curX_ = 0, curY_ = 0;
+    bool nullPen_ = false, nullBrush_ = false;
 };
 
 } // namespace

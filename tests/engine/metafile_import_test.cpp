@@ -198,17 +198,23 @@ TEST_F(MetafileImport, LowResolutionIsReadAsSixtyUnitsPerInch) {
 
 TEST_F(MetafileImport, PensAndBrushesGiveTheRenderTypeColoursAndWidths) {
     Wmf w;
-    w.Brush(0, 0x0000FF).Pen(5, 0, 0).Select(0).Select(1).Rectangle(0, 0, 10, 10); // type 2
-    w.Select(0).Rectangle(0, 0, 10, 10);                                           // type 1
-    w.Brush(1, 0).Select(2).Rectangle(0, 0, 10, 10);                               // type 0
+    w.Brush(0, 0x0000FF).Pen(5, 0, 0).Select(0).Select(1).Rectangle(0, 0, 10, 10); // fill only
+    w.Select(0).Rectangle(0, 0, 10, 10);                     // the pen is still the null one
+    w.Pen(0, 0, 0xFF0000).Select(2).Rectangle(0, 0, 10, 10); // outline and fill
+    w.Brush(1, 0).Select(3).Rectangle(0, 0, 10, 10);         // outline only
+    w.Select(1).Rectangle(0, 0, 10, 10);                     // nothing: the last one counts
     ASSERT_EQ(Convert(w.Placeable(0, 0, 100, 100, 1000)), 0);
-    ASSERT_EQ(Objects().size(), 3u);
+    ASSERT_EQ(Objects().size(), 5u);
     EXPECT_EQ(Objects()[0].attributes.renderType, RenderFill);
     EXPECT_EQ(Objects()[0].attributes.fillColor,
               GetPaletteColor(FindPaletteIndex(ColorRefToCmyk(0x0000FF))));
     EXPECT_EQ(Objects()[0].attributes.penColor, GetPaletteColor(0)); // the null pen's
-    EXPECT_EQ(Objects()[1].attributes.renderType, RenderOutlineFill);
-    EXPECT_EQ(Objects()[2].attributes.renderType, RenderOutline);
+    EXPECT_EQ(Objects()[1].attributes.renderType, RenderFill);
+    EXPECT_EQ(Objects()[2].attributes.renderType, RenderOutlineFill);
+    EXPECT_EQ(Objects()[2].attributes.penColor,
+              GetPaletteColor(FindPaletteIndex(ColorRefToCmyk(0xFF0000))));
+    EXPECT_EQ(Objects()[3].attributes.renderType, RenderOutline);
+    EXPECT_EQ(Objects()[4].attributes.renderType, RenderFill);
 }
 
 TEST_F(MetafileImport, PenWidthsAndStylesAreMapped) {
