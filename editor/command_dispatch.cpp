@@ -6,6 +6,7 @@
 #include "editor/cursors.h"
 #include "editor/draw_window.h"
 #include "editor/main_ui_texts.h"
+#include "editor/print_job.h"
 #include "editor/selection_seam.h"
 #include "editor/view_geometry.h"
 #include "engine/app_settings.h"
@@ -66,6 +67,17 @@ int About(XDrawWin& window, int) {
     const AppSettings* s = GetSettings();
     RunAboutDialog(&window, nullptr, nullptr, s->title, 1, s->programFolder, s->exeName,
                    "LICENSE.TXT", "PRODUCTS.TXT", "ORDER.TXT", "README.TXT");
+    return 0;
+}
+
+int Print(XDrawWin& window, int) {
+    PrintDrawing(window.hwnd, 1);
+    return 0;
+}
+
+// The choices stay in the print record for the next print.
+int PrinterSetup(XDrawWin& window, int) {
+    RunPrintDialog(window.hwnd, GetSettings()->title, PD_PRINTSETUP, GetSettings()->orientation);
     return 0;
 }
 
@@ -287,7 +299,9 @@ struct HandlerRange {
 // Ids without an entry (the tools other than Select and PolyObject, 130) only become the
 // current tool, or nothing.
 constexpr HandlerRange kHandlers[] = {
-    {3, 10, Refuse},              // file commands, printing
+    {3, 8, Refuse}, // file commands
+    {9, 9, Print},
+    {10, 10, PrinterSetup},
     {11, 11, TopLevelToolWindow}, // clip-art sheets
     {12, 12, Refuse},             // font samples
     {13, 13, Exit},

@@ -1,6 +1,6 @@
 // The handlers of the main window's commands, one per command id, run by XDrawWin::HandleCommand
 // after the command table's checks. Commands whose work lies in units this editor does not have
-// (file commands, printing, dialogs, the feature windows) are refused with a beep.
+// (file commands, dialogs, the feature windows) are refused with a beep.
 #pragma once
 
 class XDrawWin;

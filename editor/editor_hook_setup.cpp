@@ -3,6 +3,7 @@
 #include "editor/cursors.h"
 #include "editor/new_objects.h"
 #include "editor/pointer_events.h"
+#include "editor/print_job.h"
 #include "editor/view_geometry.h"
 #include "engine/editor_hooks.h"
 #include "engine/host_hooks.h"
@@ -12,6 +13,7 @@ void InstallEditorHooks() {
     host->drawPageFrame = DrawPageFrame;
     host->waitPointerEvent = WaitPointerEvent;
     host->setCursorById = SetCursorById;
+    host->isPrintAborted = IsPrintAborted;
     EditorHooks* editor = GetEditorHooks();
     editor->scrollView = ScrollView;
     editor->appendNewObject = [](int kind, const POINT* points, int count, const char* text,

@@ -295,8 +295,7 @@ TEST_F(CommandDispatch, CommandsOfAbsentPartsAreRefusedWithABeepAndChangeNothing
     RunProgram({[&] {
         LoadFixture("one_rectangle.qek");
         SendMessageA(MainWindow()->hwnd, WM_LBUTTONUP, 0, 0);
-        for (int id :
-             {3, 4, 5, 9, 10, 11, 12, 14, 30, 31, 32, 33, 110, 111, 112, 113, 114, 28, 68}) {
+        for (int id : {3, 4, 5, 11, 12, 14, 30, 31, 32, 33, 110, 111, 112, 113, 114, 28, 68}) {
             const unsigned before = Beeps();
             Command(id);
             beeps.push_back(Beeps() - before);
@@ -304,7 +303,7 @@ TEST_F(CommandDispatch, CommandsOfAbsentPartsAreRefusedWithABeepAndChangeNothing
         Command(99); // the PolyObject tool: its settings dialog is refused, the tool stays
         toolAfterPolyObject = GetSettings()->currentTool;
     }});
-    EXPECT_EQ(beeps, std::vector<unsigned>(19, 1u));
+    EXPECT_EQ(beeps, std::vector<unsigned>(17, 1u));
     EXPECT_EQ(toolAfterPolyObject, 99);
     EXPECT_TRUE(pt::MessageBoxes().empty());
 }
