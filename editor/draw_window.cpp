@@ -10,11 +10,13 @@
 #include "editor/info_box.h"
 #include "editor/main_layout.h"
 #include "editor/main_ui_texts.h"
+#include "editor/path_measure.h"
 #include "editor/recent_files.h"
 #include "editor/selection_seam.h"
 #include "editor/view_geometry.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_document.h"
+#include "engine/graphics_kernel.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/float_hint.h"
 #include "toolkit/scroll_bar.h"
@@ -417,8 +419,20 @@ void XDrawWin::ShowInfoBox() {
     facts.unit = s->unit;
     facts.objectName = document->state.objectName;
     facts.smartName = document->state.smartFlag ? document->state.smartName : nullptr;
-    // Paths are listed without their measurements: measuring a path is not part of this editor.
-    facts.measured = false;
+    if (IsInfoBoxPath(facts.kind, facts.subkind)) {
+        // A path is measured on its points: a frame-mode selection goes to point mode first.
+        if (GetSelectionMode() == 1) {
+            RunEditOperationHook(kEditOpToggleEditMode);
+            SetCurrentTool(CmdSelectTool);
+        }
+        float width = 0, height = 0, area = 0, perimeter = 0;
+        facts.measured = MeasurePath(&width, &height, &area, &perimeter) == kMeasureDone;
+        facts.width = width;
+        facts.height = height;
+        facts.area = area;
+        facts.perimeter = perimeter;
+        facts.unitFactor = InchesToUnit(1.0f / static_cast<float>(GetDeviceDpi(nullptr)));
+    }
     const std::string text = BuildInfoBoxText(texts, facts);
     MessageBoxA(nullptr, text.c_str(), kProgramTitle, MB_TASKMODAL | MB_ICONINFORMATION);
 }

@@ -5,11 +5,15 @@
 #include "editor/canvas_window.h"
 #include "editor/file_command_seam.h"
 #include "editor/selection_seam.h"
+#include "editor/view_geometry.h"
+#include "engine/editor_hooks.h"
 #include "toolkit/bitmap_button.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/status_bar.h"
 #include "toolkit/text_button.h"
+
+#include <cstring>
 
 namespace pt = platform::testing;
 using namespace editortest;
@@ -290,6 +294,62 @@ TEST_F(MainWindowTest, TheInformationBoxShowsTheSelectionOrTheSettings) {
     EXPECT_EQ(pt::MessageBoxes()[0].flags, static_cast<UINT>(MB_TASKMODAL | MB_ICONINFORMATION));
     const std::string& summary = pt::MessageBoxes()[1].text;
     EXPECT_EQ(summary.substr(0, summary.find('\n')), "Coordinates: \tmeasuring unit");
+}
+
+// One path selected, 100 x 50 pixels at zoom 1 and back to its first corner; in frame mode
+// until the box switches it to point mode.
+const std::int32_t kPathPoints[] = {10,  10, 10, 10, 110, 10, 110, 10, 110, 10, 110, 60, 110, 60,
+                                    110, 60, 10, 60, 10,  60, 10,  60, 10,  10, 10,  10, 10,  10};
+std::int16_t pathMode = 1;
+std::vector<int> pathOperations;
+
+int OnePath(int key) {
+    return key == 2 ? 1 : key == 3 ? 8 : key == 4 ? 2 : 0;
+}
+
+bool PathHandles(SelectionHandles* out) {
+    *out = SelectionHandles{};
+    out->mode = pathMode;
+    out->points = kPathPoints;
+    out->pointCount = static_cast<std::int16_t>(std::size(kPathPoints) / 2);
+    return true;
+}
+
+int ToPointMode(int operation) {
+    pathOperations.push_back(operation);
+    if (operation == kEditOpToggleEditMode) pathMode = 2;
+    return 0;
+}
+
+TEST_F(MainWindowTest, TheInformationBoxMeasuresASelectedPathInPointMode) {
+    pt::QueueMessageBoxAnswer(IDOK);
+    GetSelectionSeam()->querySelection = OnePath;
+    GetSelectionSeam()->readSelectionHandles = PathHandles;
+    int toolAfter = 0;
+    RunProgram({[&] {
+        GetEditorHooks()->runEditOperation = ToPointMode;
+        LinkSelectionRecord(reinterpret_cast<SelectionRecord*>(&presentRecord));
+        GetSettings()->unit = 0;
+        GetSettings()->zoom = 1.0f; // the points are canvas pixels at zoom 1
+        Command(139);
+        toolAfter = GetSettings()->currentTool;
+        LinkSelectionRecord(nullptr);
+        GetEditorHooks()->runEditOperation = nullptr;
+    }});
+    *GetSelectionSeam() = SelectionSeam{};
+    EXPECT_EQ(pathOperations, std::vector<int>{kEditOpToggleEditMode});
+    EXPECT_EQ(toolAfter, 26) << "the Select tool";
+    ASSERT_EQ(pt::MessageBoxes().size(), 1u);
+    const std::string& text = pt::MessageBoxes()[0].text;
+    // Pixels at zoom 1 in inches, the screen's 96 to the inch.
+    const double k = InchesToUnit(1.0f / 96.0f);
+    char expected[200];
+    std::snprintf(expected, sizeof expected,
+                  "\nWidth \t\t%0.2f  in\nHeight \t\t%0.2f  in\nArea \t\t%0.2f  sq. in"
+                  "\nPerimeter \t\t%0.2f  in",
+                  k * 100, k * 50, k * k * 5000, k * 300);
+    ASSERT_GT(text.size(), std::strlen(expected));
+    EXPECT_EQ(text.substr(text.size() - std::strlen(expected)), expected) << text;
 }
 
 // A top-level tool window standing in for the movie editor: it closes only when allowed.
