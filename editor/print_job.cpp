@@ -95,12 +95,17 @@ void CopyDevNames(PrintJob* job, HGLOBAL handle) {
     GlobalFree(handle);
 }
 
-// The job's window, device context, owner and cursor are gone; so is any abort.
+// The record's first four fields: the job's window, owner, device context and cursor.
 void ClearJobFields(PrintJob* job) {
     job->progressWindow = nullptr;
     job->owner = nullptr;
     job->printerDc = nullptr;
     job->savedCursor = nullptr;
+}
+
+// A job that ends or never starts leaves no abort behind.
+void ForgetJob(PrintJob* job) {
+    ClearJobFields(job);
     printAborted = 0;
 }
 
@@ -115,14 +120,11 @@ void RestoreCursor(PrintJob* job) {
 }
 
 // The drawing's page against the printer's paper: true when they agree or the user goes on.
+// A printer that does not report its paper refuses the job without a question.
 bool PageLayoutAccepted(PrintJob* job, const char* caption, float pageWidth, float pageHeight,
-                        int orientation, bool* failed) {
-    *failed = false;
+                        int orientation) {
     POINT size{};
-    if (Escape(job->printerDc, GETPHYSPAGESIZE, 0, nullptr, &size) <= 0) {
-        *failed = true;
-        return false;
-    }
+    if (Escape(job->printerDc, GETPHYSPAGESIZE, 0, nullptr, &size) <= 0) return false;
     float width = static_cast<float>(size.x) /
                   static_cast<float>(std::max(72, GetDeviceCaps(job->printerDc, LOGPIXELSX)));
     float height = static_cast<float>(size.y) /
@@ -317,14 +319,13 @@ PrintJob* BeginPrintJob(HWND owner, const char* caption, int iconId, float pageW
     job->savedCursor = nullptr;
     // A cancelled dialog leaves no device context: nothing is printed.
     if (!job->printerDc) {
-        ClearJobFields(job);
+        ForgetJob(job);
         return nullptr;
     }
     if (pageWidth != 0 && pageHeight != 0) {
-        bool failed = false;
-        if (!PageLayoutAccepted(job, caption, pageWidth, pageHeight, orientation, &failed)) {
+        if (!PageLayoutAccepted(job, caption, pageWidth, pageHeight, orientation)) {
             DeleteDC(job->printerDc);
-            ClearJobFields(job);
+            ForgetJob(job);
             return nullptr;
         }
     }
@@ -337,7 +338,7 @@ PrintJob* BeginPrintJob(HWND owner, const char* caption, int iconId, float pageW
         DeleteDC(job->printerDc);
         ClosePrintWindow(job);
         RestoreCursor(job);
-        ClearJobFields(job);
+        ForgetJob(job);
         return nullptr;
     }
     job->savedCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
@@ -373,7 +374,7 @@ void EndPrintJob(PrintJob* job) {
     }
     ClosePrintWindow(job);
     RestoreCursor(job);
-    ClearJobFields(job);
+    ForgetJob(job);
 }
 
 int PrintDrawing(HWND owner, int iconId) {
