@@ -11,11 +11,12 @@
 
 struct LoadedFont;
 
-// The cubic triples (first control, second control, end point) of a quadratic spline record of
-// n points, appended to out as x, y words; the record's points are whole font units.
 struct SplinePoint {
     int x, y;
+    bool operator==(const SplinePoint&) const = default;
 };
+// The cubic triples (first control, second control, end point) of a quadratic spline record of
+// n points (the last one on the curve), appended to out; whole font units.
 void ConvertQuadraticSpline(const SplinePoint* q, int n, std::vector<SplinePoint>* out);
 
 // A font of kind QOF holding each glyph in its own block, with the face name (47 characters)
