@@ -1,6 +1,7 @@
 // Program entry: starts the platform's back end (the desktop, or none in tests), registers the
 // program's resources, converts the command line's file names and runs the editor.
 #include "editor/draw_application.h"
+#include "fonteditor/font_editor_hooks.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/dos_namespace.h"
 #include "resources/program_resources.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     tessalyne::RegisterProgramResources();
+    InstallFontEditorHooks();
     std::string commandLine;
     if (!platform::ConvertCommandLine(argc, argv, commandLine)) {
         std::fprintf(stderr, "%s: the file name on the command line cannot be used\n",

@@ -1,5 +1,7 @@
 #include "editor/draw_window.h"
 
+#include "editor/top_level_windows.h"
+
 #include "base/paths.h"
 #include "base/strings.h"
 #include "base/ui_text_table.h"
@@ -329,7 +331,13 @@ int XDrawWin::OpenTopLevelToolWindow(int id) {
         return 0;
     }
     *slot = nullptr;
-    // The movie editor, the labels window and the font editor are not part of this editor.
+    // The movie editor, the labels window and the font editor come from the layers above.
+    if (TopLevelWindowMaker make = GetTopLevelWindowMaker(id)) {
+        if (WindowBase* window = make(instance, hwnd)) {
+            *slot = window;
+            return 0;
+        }
+    }
     MessageBeep(0);
     return -1;
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kMaxRecordCount = 0xFFF;
-
 std::uint16_t Header(const std::int16_t* words, int i) {
     return static_cast<std::uint16_t>(words[i]);
 }
@@ -186,13 +184,11 @@ void RemovePairs(GlyphBuffer& b, int header, int word, int pairs) {
     RemoveWords(b.words, &b.length, word, 2 * pairs);
 }
 
-// Inserts pairs at word into the record at header; false when its count would not fit.
-bool InsertPairs(GlyphBuffer& b, int header, int word, const std::int16_t* values, int pairs) {
+// Inserts pairs at word into the record at header (a 12288-byte glyph never fills a count).
+void InsertPairs(GlyphBuffer& b, int header, int word, const std::int16_t* values, int pairs) {
     const std::uint16_t h = Header(b.words, header);
-    if (GlyphRecordCountOf(h) + pairs > kMaxRecordCount) return false;
     SetHeader(b.words, header, GlyphRecordKindOf(h), GlyphRecordCountOf(h) + pairs);
     InsertWords(b.words, &b.length, word, values, 2 * pairs);
-    return true;
 }
 
 // Ctrl-click: the point (and the contour's Move when nothing else is left) removed.
@@ -443,28 +439,23 @@ bool EditPoints(FontEditorState& state, int modifiers, int X, int Y) {
         const int n = static_cast<int>(pts.size());
         const std::int16_t qx = static_cast<std::int16_t>(q.x), qy = static_cast<std::int16_t>(q.y);
         const std::int16_t three[6] = {qx, qy, qx, qy, qx, qy};
-        bool inserted = true;
         if (q.role == PointRoleLine) {
-            inserted = InsertPairs(b, q.record, q.word + 2, three, 1);
+            InsertPairs(b, q.record, q.word + 2, three, 1);
             selected = q.word + 2;
         } else if (q.role == PointRoleCurveEnd) {
-            inserted = InsertPairs(b, q.record, q.word + 2, three, 3);
+            InsertPairs(b, q.record, q.word + 2, three, 3);
             selected = q.word + 6;
         } else if (q.role == PointRoleMove && h + 1 < n && pts[h + 1].contour == q.contour) {
             const GlyphPoint& next = pts[h + 1];
             if (next.role == PointRoleLine && next.pair == 0) {
                 const std::int16_t copy[2] = {static_cast<std::int16_t>(next.x),
                                               static_cast<std::int16_t>(next.y)};
-                inserted = InsertPairs(b, next.record, next.word, copy, 1);
+                InsertPairs(b, next.record, next.word, copy, 1);
                 selected = next.word;
             } else if (next.role == PointRoleControl && next.pair == 0) {
-                inserted = InsertPairs(b, next.record, next.word, three, 3);
+                InsertPairs(b, next.record, next.word, three, 3);
                 selected = next.word + 4;
             }
-        }
-        if (!inserted) {
-            MessageBeep(0);
-            return false;
         }
         break;
     }

@@ -1,0 +1,6 @@
+#include "fonteditor/font_editor_dialogs.h"
+
+FontEditorDialogs& GetFontEditorDialogs() {
+    static FontEditorDialogs dialogs;
+    return dialogs;
+}

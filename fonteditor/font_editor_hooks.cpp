@@ -1,0 +1,18 @@
+#include "fonteditor/font_editor_hooks.h"
+
+#include "editor/top_level_windows.h"
+#include "fonteditor/font_edit_window.h"
+
+namespace {
+
+constexpr int kFontEditorCommand = 32;
+
+WindowBase* MakeFontEditor(HINSTANCE instance, HWND owner) {
+    return OpenFontEditorWindow(instance, owner);
+}
+
+} // namespace
+
+void InstallFontEditorHooks() {
+    SetTopLevelWindowMaker(kFontEditorCommand, MakeFontEditor);
+}
