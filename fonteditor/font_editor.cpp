@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -216,8 +217,9 @@ void XFontEditor::OnCreated() {
     for (int id = 3002; id <= 3024; ++id) {
         const int entry = HintEntry(id);
         if (entry < 0) continue;
-        if (spins_[id - 3000]) spins_[id - 3000]->SetHint(Text(entry));
-        if (panels_[id - 3000]) panels_[id - 3000]->SetHint(Text(entry));
+        const int k = id - 3000;
+        if (k < static_cast<int>(std::size(spins_)) && spins_[k]) spins_[k]->SetHint(Text(entry));
+        if (panels_[k]) panels_[k]->SetHint(Text(entry));
     }
     SendMessageA(list_->hwnd, WM_SETREDRAW, FALSE, 0);
     const INT tabs[2] = {24, 48};

@@ -22,13 +22,14 @@ using enginetest::GlyphWords;
 // The words of a glyph of the font.
 inline std::vector<std::int16_t> GlyphOf(const LoadedFont* font, int c) {
     std::vector<std::int16_t> words(font->glyphLength[c] / 2);
-    if (font->glyph[c]) std::memcpy(words.data(), font->glyph[c], font->glyphLength[c]);
+    if (font->glyph[c] && !words.empty()) std::memcpy(words.data(), font->glyph[c], font->glyphLength[c]);
     return words;
 }
 
 inline void PutWords(GlyphBuffer& b, const GlyphWords& glyph) {
     std::memset(b.words, 0, sizeof b.words);
-    std::memcpy(b.words, glyph.Words().data(), glyph.Words().size() * 2);
+    if (!glyph.Words().empty())
+        std::memcpy(b.words, glyph.Words().data(), glyph.Words().size() * 2);
     b.length = static_cast<int>(glyph.Words().size() * 2);
 }
 
