@@ -20,6 +20,7 @@
 #include "toolkit/scroll_bar.h"
 #include "toolkit/spin_button.h"
 #include "toolkit/text_button.h"
+#include "toolkit/window_registry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -208,7 +209,8 @@ const char* XFontEditor::Text(int entry) const {
 }
 
 HWND XFontEditor::PaneHandle() const {
-    return pane_ ? pane_->hwnd : nullptr;
+    // The children go first when the panel is destroyed.
+    return pane_ && IsRegisteredObject(pane_) ? pane_->hwnd : nullptr;
 }
 
 void XFontEditor::OnCreated() {
