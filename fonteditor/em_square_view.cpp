@@ -113,8 +113,8 @@ public:
     explicit RulerPainter(HDC dc) : dc_(dc) {
         pen_ = static_cast<HPEN>(SelectObject(dc_, GetStockObject(BLACK_PEN)));
         HFONT ui = GetSettings()->uiFont;
-        font_ = static_cast<HFONT>(SelectObject(dc_, ui ? static_cast<HGDIOBJ>(ui)
-                                                        : GetStockObject(SYSTEM_FONT)));
+        font_ = static_cast<HFONT>(
+            SelectObject(dc_, ui ? static_cast<HGDIOBJ>(ui) : GetStockObject(SYSTEM_FONT)));
         SetTextColor(dc_, RGB(0, 0, 0));
         SetBkMode(dc_, TRANSPARENT);
         SetTextAlign(dc_, TA_BASELINE | TA_LEFT);
@@ -165,12 +165,8 @@ PaneCell FontToWindow(const EditorView& v, int X, int Y) {
     const int u = UnitsPerCell(v);
     const int px = std::clamp(v.paneLeft + v.cellPixels * ((X - v.xScroll) / u), -16383, 16383);
     const int py = std::clamp(v.paneBottom - v.cellPixels * ((Y - v.yScroll) / u), -16383, 16383);
-    return PaneCell{px,
-                    py - v.cellPixels + 1,
-                    px + v.cellPixels - 1,
-                    py,
-                    px + v.cellPixels / 2,
-                    py - v.cellPixels / 2};
+    return PaneCell{px, py - v.cellPixels + 1, px + v.cellPixels - 1,
+                    py, px + v.cellPixels / 2, py - v.cellPixels / 2};
 }
 
 void SetZoomParameters(EditorView& v) {
@@ -333,8 +329,8 @@ int ComputePointInfo(const FontEditorState& state, const std::int16_t* words, in
     FormatNumber(f[4], p.y);
     const int n = static_cast<int>(points.size());
     auto sameContourNext = [&](int k) {
-        return k + 1 < n && points[k + 1].contour == p.contour && points[k + 1].role != PointRoleMove &&
-               points[k + 1].role != PointRoleHint;
+        return k + 1 < n && points[k + 1].contour == p.contour &&
+               points[k + 1].role != PointRoleMove && points[k + 1].role != PointRoleHint;
     };
     if (IsOnCurve(p)) {
         int in = -1, out2 = -1;

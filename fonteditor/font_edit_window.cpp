@@ -61,7 +61,8 @@ LRESULT XFontEditWin::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
             Destroy();
             return 0;
         }
-        if (editor_ && editor_->hwnd) return editor_->HandleMessage(editor_->hwnd, message, wParam, lParam);
+        if (editor_ && editor_->hwnd)
+            return editor_->HandleMessage(editor_->hwnd, message, wParam, lParam);
         return 0;
     default:
         return XLibWindow::HandleMessage(window, message, wParam, lParam);

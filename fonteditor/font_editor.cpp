@@ -139,17 +139,16 @@ XFontEditor::XFontEditor(WindowBase* parentObject, const char* const* uiTexts, i
     new XLibGroup(this, Text(16), kGroupIdBase + 3, 8, 336, 220, 176, kGroupEtched, 0, 0, 0);
     faceName_ = new EditBox(this, "", 3001, 9, 8, 218, 20, 48, false, 0);
     auto label = [this](int entry, int top, int width, int left = 16) {
-        new XLibTButton(this, Text(entry), kLabelIdBase + entry, left, top, width, 19,
-                        kTButtonLeft, 0, 0, 0);
+        new XLibTButton(this, Text(entry), kLabelIdBase + entry, left, top, width, 19, kTButtonLeft,
+                        0, 0, 0);
     };
     auto spin = [this](int id, int top, float low, float high) {
-        spins_[id - 3000] = new XLibSpinButton(this, "", id, 132, top, 88, 20, kSpinSunkenFrame,
-                                               0, 0, low, high, 1, 0, 0, "", nullptr, 0, 0);
+        spins_[id - 3000] = new XLibSpinButton(this, "", id, 132, top, 88, 20, kSpinSunkenFrame, 0,
+                                               0, low, high, 1, 0, 0, "", nullptr, 0, 0);
     };
     auto panel = [this](int id, int left, int top, int width) {
-        panels_[id - 3000] =
-            new XLibTButton(this, "", id, left, top, width, 19, kTButtonSunken | kTButtonLeft, 0, 0,
-                            0);
+        panels_[id - 3000] = new XLibTButton(this, "", id, left, top, width, 19,
+                                             kTButtonSunken | kTButtonLeft, 0, 0, 0);
     };
     for (const Row& row : kCharacterRows) {
         label(row.label, row.y, 108);
@@ -160,7 +159,7 @@ XFontEditor::XFontEditor(WindowBase* parentObject, const char* const* uiTexts, i
         else if (row.id == 3013 || row.id == 3014)
             spin(row.id, row.y, -2048, 2048);
         else
-            panel(row.id, row.id == 3004 ? 132 : 132, row.y, 88);
+            panel(row.id, 132, row.y, 88);
     }
     for (const Row& row : kMetricRows) {
         label(row.label, row.y, 108);
@@ -188,8 +187,9 @@ XFontEditor::XFontEditor(WindowBase* parentObject, const char* const* uiTexts, i
     const int columns[5][2] = {{501, 504}, {505, 509}, {510, 513}, {514, 518}, {519, 522}};
     for (int col = 0; col < 5; ++col)
         for (int c = columns[col][0]; c <= columns[col][1]; ++c)
-            new XLibTButton(this, Text(c - 441), c, 236 + 88 * col, n + 48 + 18 * (c - columns[col][0]),
-                            80, 18, kTButtonPush | kTButtonFrame | kTButtonCentred, 0, 0, 0);
+            new XLibTButton(this, Text(c - 441), c, 236 + 88 * col,
+                            n + 48 + 18 * (c - columns[col][0]), 80, 18,
+                            kTButtonPush | kTButtonFrame | kTButtonCentred, 0, 0, 0);
 }
 
 XFontEditor::~XFontEditor() {
@@ -498,8 +498,8 @@ void XFontEditor::Save(bool askName) {
             MessageBeep(0);
             return;
         }
-        if (dialogs.runFileBrowser(hwnd, s->fontsFolder, font->spec.fileName, Text(118),
-                                   0x70002) < 0)
+        if (dialogs.runFileBrowser(hwnd, s->fontsFolder, font->spec.fileName, Text(118), 0x70002) <
+            0)
             return;
     }
     if (WriteQofFile(font, s->fontsFolder, font->spec.fileName) == 0) state_->view.modified = 0;

@@ -62,7 +62,7 @@ enum EditMode : std::int16_t {
 
 enum EditState : std::int16_t {
     EditStateIdle = 0,
-    EditStateEditing = 1, // the edit buffer holds the glyph
+    EditStateEditing = 1,  // the edit buffer holds the glyph
     EditStateDragging = 2, // a point follows the mouse while the left button is down
 };
 
@@ -74,7 +74,7 @@ inline constexpr std::int16_t kEmptySlot = -32767;
 struct PointNeighbourhood {
     std::int16_t x[8];
     std::int16_t y[8];
-    std::int32_t word[8]; // word index of each slot's pair in the edit buffer, -1 for none
+    std::int32_t word[8];  // word index of each slot's pair in the edit buffer, -1 for none
     std::int16_t selected; // 2, 3 or 4; 0 when nothing is selected
     std::int16_t kindIn;   // GlyphRecordLines, GlyphRecordCurves or 0
     std::int16_t kindOut;

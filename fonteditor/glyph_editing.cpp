@@ -21,8 +21,8 @@ std::uint16_t Header(const std::int16_t* words, int i) {
 }
 
 void SetHeader(std::int16_t* words, int i, int kind, int count) {
-    words[i] = static_cast<std::int16_t>(
-        MakeGlyphRecordHeader(static_cast<GlyphRecordKind>(kind), count));
+    words[i] =
+        static_cast<std::int16_t>(MakeGlyphRecordHeader(static_cast<GlyphRecordKind>(kind), count));
 }
 
 void RemoveWords(std::int16_t* words, int* lengthBytes, int at, int n) {
@@ -33,8 +33,7 @@ void RemoveWords(std::int16_t* words, int* lengthBytes, int at, int n) {
 }
 
 // The caller keeps the new length within the buffer.
-void InsertWords(std::int16_t* words, int* lengthBytes, int at, const std::int16_t* values,
-                 int n) {
+void InsertWords(std::int16_t* words, int* lengthBytes, int at, const std::int16_t* values, int n) {
     const int total = *lengthBytes / 2;
     std::memmove(words + at + n, words + at, sizeof(std::int16_t) * (total - at));
     std::memcpy(words + at, values, sizeof(std::int16_t) * n);
@@ -407,8 +406,8 @@ bool EditPoints(FontEditorState& state, int modifiers, int X, int Y) {
             static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y),
             static_cast<std::int16_t>(q.x), static_cast<std::int16_t>(q.y)};
         InsertWords(b.words, &b.length, q.word, curve, 5);
-        const std::int16_t rest =
-            static_cast<std::int16_t>(MakeGlyphRecordHeader(GlyphRecordLines, q.count - q.pair - 1));
+        const std::int16_t rest = static_cast<std::int16_t>(
+            MakeGlyphRecordHeader(GlyphRecordLines, q.count - q.pair - 1));
         InsertWords(b.words, &b.length, q.word + 7, &rest, 1);
         selected = q.word + 3;
         CompactRecords(b, &selected);
@@ -427,9 +426,11 @@ bool EditPoints(FontEditorState& state, int modifiers, int X, int Y) {
             EditorToStored(state.font, c, hx, hy, X, Y, &x, &y);
             const std::int16_t contour[6] = {
                 static_cast<std::int16_t>(MakeGlyphRecordHeader(GlyphRecordMove, 1)),
-                static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                static_cast<std::int16_t>(x),
+                static_cast<std::int16_t>(y),
                 static_cast<std::int16_t>(MakeGlyphRecordHeader(GlyphRecordLines, 1)),
-                static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+                static_cast<std::int16_t>(x),
+                static_cast<std::int16_t>(y)};
             const int end = b.length / 2;
             InsertWords(b.words, &b.length, end, contour, 6);
             selected = end + 4;
@@ -606,8 +607,7 @@ bool ReverseSubPath(FontEditorState& state, int X, int Y) {
     const GlyphPoint& end = pts[last];
     const bool lastOfRecord = end.pair == end.count - 1;
     const int after = last + 1 < static_cast<int>(pts.size()) ? last + 1 : -1;
-    if (last == move || !lastOfRecord ||
-        (after >= 0 && pts[after].contour == pts[move].contour)) {
+    if (last == move || !lastOfRecord || (after >= 0 && pts[after].contour == pts[move].contour)) {
         MessageBeep(0);
         return false;
     }
@@ -615,7 +615,8 @@ bool ReverseSubPath(FontEditorState& state, int X, int Y) {
     // backwards, one record per run of one kind.
     std::vector<std::int16_t> out;
     const bool ownMoveRecord = pts[move].count == 1;
-    if (ownMoveRecord) out.push_back(static_cast<std::int16_t>(MakeGlyphRecordHeader(GlyphRecordMove, 1)));
+    if (ownMoveRecord)
+        out.push_back(static_cast<std::int16_t>(MakeGlyphRecordHeader(GlyphRecordMove, 1)));
     out.push_back(static_cast<std::int16_t>(end.x));
     out.push_back(static_cast<std::int16_t>(end.y));
     int runKind = 0, runHeader = -1, runCount = 0;
@@ -673,11 +674,11 @@ bool ScaleFont(FontEditorState& state, int answer) {
         MessageBeep(0);
         return false;
     }
-    const float f = static_cast<float>(std::clamp(answer, 16, 2048)) /
-                    static_cast<float>(font->unitsPerEm);
+    const float f =
+        static_cast<float>(std::clamp(answer, 16, 2048)) / static_cast<float>(font->unitsPerEm);
     auto scale = [f](std::int16_t& v) { v = RoundToShort(static_cast<float>(v) * f); };
-    for (std::int16_t* v : {&font->cellHeight, &font->capHeight, &font->xHeight, &font->descent,
-                            &font->extraGuide})
+    for (std::int16_t* v :
+         {&font->cellHeight, &font->capHeight, &font->xHeight, &font->descent, &font->extraGuide})
         scale(*v);
     for (int c = 0; c < kFontCharacters; ++c) {
         scale(font->advance[c]);

@@ -190,10 +190,10 @@ LoadedFont* ImportTrueTypeFont(HWND window, GlyphBuffer& work, const char* faceN
     lf.lfWeight = 400;
     std::string upper(face);
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    lf.lfCharSet = (upper.find("WINGDING") != std::string::npos ||
-                    upper.find("DINGBAT") != std::string::npos)
-                       ? SYMBOL_CHARSET
-                       : ANSI_CHARSET;
+    lf.lfCharSet =
+        (upper.find("WINGDING") != std::string::npos || upper.find("DINGBAT") != std::string::npos)
+            ? SYMBOL_CHARSET
+            : ANSI_CHARSET;
     lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
     lf.lfQuality = PROOF_QUALITY;
     lf.lfPitchAndFamily = VARIABLE_PITCH;
@@ -225,8 +225,8 @@ LoadedFont* ImportTrueTypeFont(HWND window, GlyphBuffer& work, const char* faceN
     identity.eM22.value = 1;
     for (int c = std::max(first, 0); c <= std::min(last, kFontCharacters - 1); ++c) {
         GLYPHMETRICS gm{};
-        const DWORD size = GetGlyphOutlineA(dc, static_cast<UINT>(c), GGO_NATIVE, &gm, 0, nullptr,
-                                            &identity);
+        const DWORD size =
+            GetGlyphOutlineA(dc, static_cast<UINT>(c), GGO_NATIVE, &gm, 0, nullptr, &identity);
         if (size == GDI_ERROR || size > kMaxOutlineBytes) continue;
         FreeMemory(&font->glyph[c]);
         font->glyphLength[c] = 0;
@@ -241,10 +241,10 @@ LoadedFont* ImportTrueTypeFont(HWND window, GlyphBuffer& work, const char* faceN
         int length = 2 * writer.Used();
         if (StoreGlyphInFont(font, work.words, &length, c) == kStoreNoMemory) break;
     }
-    font->capHeight = static_cast<std::int16_t>(font->boxHeight['X'] + font->yOffset['X'] +
-                                                font->descent);
-    font->xHeight = static_cast<std::int16_t>(font->boxHeight['x'] + font->yOffset['x'] +
-                                              font->descent);
+    font->capHeight =
+        static_cast<std::int16_t>(font->boxHeight['X'] + font->yOffset['X'] + font->descent);
+    font->xHeight =
+        static_cast<std::int16_t>(font->boxHeight['x'] + font->yOffset['x'] + font->descent);
     SetCursorById(0);
     return finish(font);
 }

@@ -18,8 +18,9 @@ TEST(EmSquareMapping, PanePixelsAndFontUnitsAtTheZoomLevels) {
         int zoom, xScroll, yScroll, px, py, X, Y;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 383, 0, 0},      {0, 0, 0, 5, 383, 16, 0},    {0, 0, 0, 383, 0, 2032, 2032},
-        {0, 0, 0, -40, 900, 0, 0},    {1, 512, 512, 3, 380, 520, 520}, {4, 0, 0, 5, 377, 1, 2},
+        {0, 0, 0, 0, 383, 0, 0},          {0, 0, 0, 5, 383, 16, 0},
+        {0, 0, 0, 383, 0, 2032, 2032},    {0, 0, 0, -40, 900, 0, 0},
+        {1, 512, 512, 3, 380, 520, 520},  {4, 0, 0, 5, 377, 1, 2},
         {7, 100, 200, 24, 359, 101, 201},
     };
     for (const Case& c : cases) {
@@ -216,8 +217,8 @@ TEST_F(EmSquareView, PointInformationTellsKindPositionDistancesAndAngles) {
     // The first handle: 480 above its segment's start, at 90 degrees.
     EXPECT_EQ(info(816, 880), (T{"Control", "816", "880", "800", "480", "0", "480", "", "90", ""}));
     // The second handle: 320 right of the end point, the end to the left of it (180).
-    EXPECT_EQ(info(336, 1200), (T{"Control", "336", "1200", "320", "800", "320", "0", "180", "",
-                                  ""}));
+    EXPECT_EQ(info(336, 1200),
+              (T{"Control", "336", "1200", "320", "800", "320", "0", "180", "", ""}));
     EXPECT_EQ(info(16, 1200)[0], "End");
     // Nothing there: only the clicked position.
     EXPECT_EQ(info(1600, 1600), (T{"", "1600", "1600", "", "", "", "", "", "", ""}));

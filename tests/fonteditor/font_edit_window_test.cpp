@@ -44,9 +44,7 @@ std::string ToDos(const std::string& path) {
 
 class Owner : public XLibWindow {
 public:
-    Owner() : XLibWindow(reinterpret_cast<HINSTANCE>(0x400000), nullptr, "Owner") {
-        noQuit = 1;
-    }
+    Owner() : XLibWindow(reinterpret_cast<HINSTANCE>(0x400000), nullptr, "Owner") { noQuit = 1; }
     void FillWindowClass(WNDCLASSA* wc) override {
         XLibWindow::FillWindowClass(wc);
         wc->lpszClassName = "XFontEditorTestOwner";
@@ -153,15 +151,15 @@ TEST_F(FontEditWindow, APointDraggedWithTheMouseIsStoredSavedAndReadBack) {
     ASSERT_EQ(editor_->State().editState, EditStateEditing);
     Drag(103, 214, 200, 100);
     // Moved in the edit buffer only, until the right click stores it.
-    EXPECT_EQ(StoredA(), (std::vector<std::int16_t>{0x1001, 0, 0, 0x2003, 500, 0, 500, 700, 0,
-                                                    700}));
+    EXPECT_EQ(StoredA(),
+              (std::vector<std::int16_t>{0x1001, 0, 0, 0x2003, 500, 0, 500, 700, 0, 700}));
     const POINT at = OnPane(200, 100);
     pt::Click(at.x, at.y, platform::MouseButton::Right);
     pt::PumpUntilIdle();
     EXPECT_EQ(editor_->State().editMode, EditModeNone);
     // (200, 100) is the cell of editor (1056, 1504): stored (1006, 1304).
-    EXPECT_EQ(StoredA(), (std::vector<std::int16_t>{0x1001, 0, 0, 0x2003, 500, 0, 1006, 1304, 0,
-                                                    700}));
+    EXPECT_EQ(StoredA(),
+              (std::vector<std::int16_t>{0x1001, 0, 0, 0x2003, 500, 0, 1006, 1304, 0, 700}));
     EXPECT_EQ(editor_->State().view.modified, 1);
     Command(502);
     EXPECT_EQ(editor_->State().view.modified, 0);

@@ -22,7 +22,8 @@ using enginetest::GlyphWords;
 // The words of a glyph of the font.
 inline std::vector<std::int16_t> GlyphOf(const LoadedFont* font, int c) {
     std::vector<std::int16_t> words(font->glyphLength[c] / 2);
-    if (font->glyph[c] && !words.empty()) std::memcpy(words.data(), font->glyph[c], font->glyphLength[c]);
+    if (font->glyph[c] && !words.empty())
+        std::memcpy(words.data(), font->glyph[c], font->glyphLength[c]);
     return words;
 }
 

@@ -47,8 +47,9 @@ protected:
 
 TEST_F(GlyphEditing, StoreShiftsTheBoxToZeroAndMovesTheShiftIntoTheOffsets) {
     GlyphBuffer& b = State().edit;
-    PutWords(b, GlyphWords().Record(GlyphRecordMove, {100, -20}).Record(GlyphRecordLines,
-                                                                         {900, 700, 100, -20}));
+    PutWords(b, GlyphWords()
+                    .Record(GlyphRecordMove, {100, -20})
+                    .Record(GlyphRecordLines, {900, 700, 100, -20}));
     ASSERT_EQ(StoreGlyph(State(), b, b.length, 'A'), 0);
     EXPECT_EQ(GlyphOf(Font(), 'A'), (Words{M1, 0, 0, L(2), 800, 720, 0, 0}));
     EXPECT_EQ(Font()->xOffset['A'], 100);
@@ -125,9 +126,8 @@ TEST_F(GlyphEditing, StoreNeedsAFontThatKeepsItsGlyphsApart) {
     Font()->flags |= LoadedFontSeparateGlyphs;
 }
 
-const GlyphWords kSquare = GlyphWords()
-                               .Record(GlyphRecordMove, {0, 0})
-                               .Record(GlyphRecordLines, {0, 704, 496, 704, 0, 0});
+const GlyphWords kSquare =
+    GlyphWords().Record(GlyphRecordMove, {0, 0}).Record(GlyphRecordLines, {0, 704, 496, 704, 0, 0});
 
 TEST_F(GlyphEditing, APlainClickSelectsThePointAndADragMovesIt) {
     Edit(kSquare);
@@ -189,8 +189,8 @@ TEST_F(GlyphEditing, ShiftOnTheFirstLinePointJoinsACurveBeforeIt) {
              .Record(GlyphRecordCurves, {0, 100, 100, 200, 200, 200})
              .Record(GlyphRecordLines, {400, 0, 0, 0}));
     ASSERT_TRUE(ClickStored(kModifierShift, 400, 0));
-    EXPECT_EQ(Edited(), (Words{M1, 0, 0, C(6), 0, 100, 100, 200, 200, 200, 200, 200, 400, 0, 400,
-                               0, L(1), 0, 0}));
+    EXPECT_EQ(Edited(), (Words{M1, 0, 0, C(6), 0, 100, 100, 200, 200, 200, 200, 200, 400, 0, 400, 0,
+                               L(1), 0, 0}));
 }
 
 TEST_F(GlyphEditing, CtrlRemovesPointsAndContoursThatAreLeftWithNothing) {
@@ -228,10 +228,9 @@ TEST_F(GlyphEditing, TheAnchorCannotBeEdited) {
 
 TEST_F(GlyphEditing, AutoHintAnchorsTheBoxMiddleAndDeleteRestoresThePoints) {
     Font()->capHeight = 1500;
-    enginetest::SetGlyph(Font(), 'A',
-                         GlyphWords()
-                             .Record(GlyphRecordMove, {0, 0})
-                             .Record(GlyphRecordLines, {800, 720, 0, 0}));
+    enginetest::SetGlyph(
+        Font(), 'A',
+        GlyphWords().Record(GlyphRecordMove, {0, 0}).Record(GlyphRecordLines, {800, 720, 0, 0}));
     enginetest::SetMetrics(Font(), 'A', 100, -20, 801, 721, 1000);
     State().view.character = 'A';
     SetHint(State(), 520, 0, 0);
@@ -271,9 +270,8 @@ TEST_F(GlyphEditing, ReverseTurnsTheContourRoundSegmentBySegment) {
                              .Record(GlyphRecordMove, {800, 800})
                              .Record(GlyphRecordLines, {1200, 800}));
     ASSERT_TRUE(ReverseSubPath(State(), Cell(0), Cell(704 + 400)));
-    EXPECT_EQ(GlyphOf(Font(), 'A'),
-              (Words{M1, 208, 0, C(3), 304, 96, 496, 400, 496, 704, L(2), 0, 704, 0, 0, M1, 800,
-                     800, L(1), 1200, 800}));
+    EXPECT_EQ(GlyphOf(Font(), 'A'), (Words{M1, 208, 0, C(3), 304, 96,  496, 400,  496,  704, L(2),
+                                           0,  704, 0, 0,    M1,  800, 800, L(1), 1200, 800}));
     EXPECT_EQ(State().view.modified, 1);
 }
 

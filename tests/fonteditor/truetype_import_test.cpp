@@ -132,8 +132,7 @@ TEST_F(TrueTypeImport, StraightGlyphsMatchFreeTypesOutline) {
         for (const auto& [x, y] : s.lines) near |= std::abs(x - fx) <= 2 && std::abs(y - fy) <= 2;
         EXPECT_TRUE(near) << "point " << k << " at " << fx << ", " << fy;
     }
-    EXPECT_EQ(font->advance['I'],
-              std::lround(face->glyph->metrics.horiAdvance * scale));
+    EXPECT_EQ(font->advance['I'], std::lround(face->glyph->metrics.horiAdvance * scale));
     // A curved glyph: as many contours, its box within a unit or two of FreeType's.
     ASSERT_EQ(FT_Load_Char(face, 'O', FT_LOAD_NO_SCALE), 0);
     FT_BBox box;
