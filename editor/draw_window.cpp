@@ -1,7 +1,5 @@
 #include "editor/draw_window.h"
 
-#include "editor/top_level_windows.h"
-
 #include "base/paths.h"
 #include "base/strings.h"
 #include "base/ui_text_table.h"
@@ -15,6 +13,7 @@
 #include "editor/path_measure.h"
 #include "editor/recent_files.h"
 #include "editor/selection_seam.h"
+#include "editor/top_level_windows.h"
 #include "editor/view_geometry.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_document.h"
