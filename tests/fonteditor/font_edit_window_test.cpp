@@ -7,6 +7,7 @@
 #include "engine/qof_font_file.h"
 #include "fonteditor/font_edit_window.h"
 #include "fonteditor/font_editor.h"
+#include "fonteditor/font_editor_dialogs.h"
 #include "platform/testing/headless_session.h"
 #include "platform/testing/input_injection.h"
 #include "platform/testing/loop_driver.h"
@@ -217,6 +218,31 @@ TEST_F(FontEditWindow, CopyTakesTheOutlineWithoutItsAnchorAndPasteAppendsIt) {
     EXPECT_EQ(font->glyphLength['B'], before + clip.length);
     EXPECT_EQ(std::memcmp(font->glyph['B'] + before, clip.words, clip.length), 0);
     EXPECT_EQ(editor_->State().view.modified, 1);
+}
+
+// The browser's answers: a new name, or a cancel.
+std::int32_t ChooseNewName(HWND, char*, char* name, const char*, std::uint32_t flags) {
+    EXPECT_EQ(flags, 0x70002u);
+    std::snprintf(name, 260, "NEW.QOF");
+    return 0x10000;
+}
+std::int32_t CancelBrowser(HWND, char*, char*, const char*, std::uint32_t) {
+    return -1;
+}
+
+TEST_F(FontEditWindow, SaveOfAFontWithoutAFileNameAsksForOne) {
+    editor_->State().font->spec.fileName[0] = 0;
+    editor_->State().view.modified = 1;
+    GetFontEditorDialogs().runFileBrowser = CancelBrowser;
+    Command(502);
+    EXPECT_EQ(editor_->State().view.modified, 1);
+    EXPECT_FALSE(std::ifstream(folder_ + "/NEW.QOF").good());
+    GetFontEditorDialogs().runFileBrowser = ChooseNewName;
+    Command(502);
+    GetFontEditorDialogs().runFileBrowser = nullptr;
+    EXPECT_EQ(editor_->State().view.modified, 0);
+    EXPECT_STREQ(editor_->State().font->spec.fileName, "NEW.QOF");
+    EXPECT_EQ(ReadFile(folder_ + "/NEW.QOF").substr(0, 3), "QOF");
 }
 
 TEST_F(FontEditWindow, ExitFromTheMenuClosesAtOnceAndTellsTheOwner) {
