@@ -14,6 +14,7 @@
 #include "fonteditor/font_editor_dialogs.h"
 #include "fonteditor/glyph_editing.h"
 #include "fonteditor/truetype_import.h"
+#include "toolkit/bitmap_button.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/group_box.h"
 #include "toolkit/list_box.h"
@@ -182,6 +183,7 @@ XFontEditor::XFontEditor(WindowBase* parentObject, const char* const* uiTexts, i
     vScroll_ = new ScrollBar(this, "", 3027, n + 276, 24, 16, n, 1);
     hRuler_ = new XLibTButton(this, "", 3028, 260, 0, n + 32, 24, kTButtonOwnerDraw, 0, 0, 0);
     vRuler_ = new XLibTButton(this, "", 3029, 236, 16, 40, n + 16, kTButtonOwnerDraw, 0, 0, 0);
+    new XLibBButton(this, "", IdHints, n + 365, 0, 24, 24, kBButtonBitmap, 0, 0);
     list_ = new ListBox(this, "", 3030, n + 301, 33, 87, 473, 0x50A10581, 0);
     AddFrame(n + 300, 32, 88, 474);
     const int columns[5][2] = {{501, 504}, {505, 509}, {510, 513}, {514, 518}, {519, 522}};

@@ -136,6 +136,7 @@ TEST_F(FontEditWindow, OpensWithTheDefaultFontItsMenuAndTheCharacterList) {
     RECT r{};
     GetClientRect(pane_, &r);
     EXPECT_GE(r.right, 384);
+    EXPECT_NE(GetDlgItem(editor_->hwnd, 10003), nullptr); // the hints button
     // Next and Previous walk the characters; the list follows.
     Command(513);
     EXPECT_EQ(editor_->State().view.character, 'B');
