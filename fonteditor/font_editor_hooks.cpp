@@ -1,7 +1,9 @@
 #include "fonteditor/font_editor_hooks.h"
 
+#include "editor/input_box.h"
 #include "editor/top_level_windows.h"
 #include "fonteditor/font_edit_window.h"
+#include "fonteditor/font_editor_dialogs.h"
 
 namespace {
 
@@ -15,4 +17,5 @@ WindowBase* MakeFontEditor(HINSTANCE instance, HWND owner) {
 
 void InstallFontEditorHooks() {
     SetTopLevelWindowMaker(kFontEditorCommand, MakeFontEditor);
+    GetFontEditorDialogs().runInputBox = RunInputBox;
 }
