@@ -8,6 +8,7 @@
 #include "fonteditor/font_edit_window.h"
 #include "fonteditor/font_editor.h"
 #include "fonteditor/font_editor_dialogs.h"
+#include "fonteditor/font_editor_hooks.h"
 #include "platform/testing/headless_session.h"
 #include "platform/testing/input_injection.h"
 #include "platform/testing/loop_driver.h"
@@ -244,6 +245,24 @@ TEST_F(FontEditWindow, SaveOfAFontWithoutAFileNameAsksForOne) {
     EXPECT_EQ(editor_->State().view.modified, 0);
     EXPECT_STREQ(editor_->State().font->spec.fileName, "NEW.QOF");
     EXPECT_EQ(ReadFile(folder_ + "/NEW.QOF").substr(0, 3), "QOF");
+}
+
+TEST_F(FontEditWindow, ScaleAsksAndScalesTheWholeFontByTheAnswer) {
+    InstallFontEditorHooks();
+    pt::QueueMessageBoxAnswer(IDYES);
+    pt::SetDialogHook([](HWND dialog, const std::string&) {
+        SetWindowTextA(GetDlgItem(dialog, 1001), "500");
+        pt::PressKey(VK_RETURN);
+    });
+    Command(518);
+    pt::SetDialogHook(nullptr);
+    const LoadedFont* font = editor_->State().font;
+    EXPECT_EQ(font->unitsPerEm, 1000);
+    EXPECT_EQ(font->advance['A'], 300);
+    EXPECT_EQ(font->xOffset['A'], 25);
+    EXPECT_EQ(StoredA(),
+              (std::vector<std::int16_t>{0x1001, 0, 0, 0x2003, 250, 0, 250, 350, 0, 350}));
+    EXPECT_EQ(editor_->State().view.modified, 1);
 }
 
 TEST_F(FontEditWindow, ExitFromTheMenuClosesAtOnceAndTellsTheOwner) {
