@@ -12,6 +12,19 @@ int QuerySelectionKey(int key) {
     return seam->querySelection ? seam->querySelection(key) : 0;
 }
 
+int GetSelectionPropertyHook(int key, void* block, int size) {
+    const SelectionSeam* seam = GetSelectionSeam();
+    if (!block || size < 1) return 0;
+    static_cast<char*>(block)[0] = '\0';
+    return seam->getSelectionProperty ? seam->getSelectionProperty(key, block, size) : 0;
+}
+
+int SetSelectionPropertyHook(int key, const void* block, int size, std::uint32_t flags) {
+    const SelectionSeam* seam = GetSelectionSeam();
+    if (!block || size < 1 || !seam->setSelectionProperty) return 0;
+    return seam->setSelectionProperty(key, block, size, flags);
+}
+
 bool ReadSelectionHandles(SelectionHandles* out) {
     const SelectionSeam* seam = GetSelectionSeam();
     if (!out || !seam->readSelectionHandles) return false;

@@ -29,6 +29,11 @@ struct SelectionSeam {
     int (*querySelection)(int key);
     // Fills the handles and points of the selected object; false when there is none.
     bool (*readSelectionHandles)(SelectionHandles* out);
+    // Reads a property block of the selected object (key 5: its name) into block (size bytes);
+    // the length of a text read, else 0.
+    int (*getSelectionProperty)(int key, void* block, int size);
+    // Writes a property block back to the selected object and marks the drawing modified.
+    int (*setSelectionProperty)(int key, const void* block, int size, std::uint32_t flags);
 };
 
 SelectionSeam* GetSelectionSeam();
@@ -38,6 +43,11 @@ inline constexpr int kSelectionKind = 3;
 
 // The selection's answer, 0 while no selection unit answers.
 int QuerySelectionKey(int key);
+// The property block of the selected object; 0 with nothing read (an empty text in block)
+// while no selection unit answers.
+int GetSelectionPropertyHook(int key, void* block, int size);
+// Writes a property block back; 0 with nothing changed while no selection unit answers.
+int SetSelectionPropertyHook(int key, const void* block, int size, std::uint32_t flags);
 // The selected object's handles; false when nothing is selected or no selection unit answers.
 bool ReadSelectionHandles(SelectionHandles* out);
 // The selection mode (1 frame, 2 point), 0 when nothing is selected.

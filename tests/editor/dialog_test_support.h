@@ -12,6 +12,8 @@
 #include "platform/testing/window_pixels.h"
 #include "platform/win32.h"
 #include "resources/program_resources.h"
+#include "toolkit/check_box.h"
+#include "toolkit/text_button.h"
 #include "toolkit/toolkit_settings.h"
 #include "toolkit/window_registry.h"
 #include "toolkit/xlib_window.h"
@@ -40,8 +42,8 @@ public:
     OwnerWindow() : XLibWindow(reinterpret_cast<HINSTANCE>(0x400000), nullptr, "Owner") {
         x = 20;
         y = 20;
-        w = 400;
-        h = 300;
+        w = 600;
+        h = 400;
     }
     void FillWindowClass(WNDCLASSA* windowClass) override {
         windowClass->lpszClassName = "DialogTestOwner";
@@ -78,6 +80,25 @@ inline std::string WindowText(HWND hwnd) {
     return text;
 }
 
+// The text a spin button's edit shows, without the blanks before its (empty) units.
+inline std::string SpinText(HWND dialog, int id) {
+    std::string text = WindowText(GetDlgItem(GetDlgItem(dialog, id), id + 1000));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// The text a toolkit text button shows.
+inline std::string ButtonText(HWND dialog, int id) {
+    const auto* button = dynamic_cast<const XLibTButton*>(FindWindowObject(GetDlgItem(dialog, id)));
+    return button ? button->GetText() : "";
+}
+
+// True when a toolkit check box or radio button is on.
+inline bool IsChecked(HWND dialog, int id) {
+    const auto* check = dynamic_cast<const XLibCheck*>(FindWindowObject(GetDlgItem(dialog, id)));
+    return check && check->IsChecked();
+}
+
 // A click at (x, y) of a window's client area, clear of any double click.
 inline void ClickAt(HWND hwnd, int x, int y) {
     POINT p{x, y};
@@ -107,6 +128,7 @@ inline void TypeInto(HWND edit, const std::string& text) {
 inline void Screenshot(HWND dialog, const std::string& name) {
     const std::string folder = std::string(TESSALYNE_BIN_DIR) + "/../screenshots";
     mkdir(folder.c_str(), 0755);
+    pt::PumpUntilIdle();
     pt::SaveWindowPng(dialog, (folder + "/" + name + ".png").c_str(), false);
 }
 
