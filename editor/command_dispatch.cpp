@@ -4,8 +4,15 @@
 #include "editor/canvas_window.h"
 #include "editor/command_table.h"
 #include "editor/cursors.h"
+#include "editor/draw_application.h"
 #include "editor/draw_window.h"
+#include "editor/line_fill_dialog.h"
 #include "editor/main_ui_texts.h"
+#include "editor/object_name_dialog.h"
+#include "editor/page_layout_dialog.h"
+#include "editor/palette_editor.h"
+#include "editor/poly_object_dialog.h"
+#include "editor/preferences_dialog.h"
 #include "editor/print_job.h"
 #include "editor/selection_seam.h"
 #include "editor/view_geometry.h"
@@ -285,6 +292,46 @@ int Hints(XDrawWin&, int) {
     return 0;
 }
 
+int ObjectName(XDrawWin& window, int) {
+    RunObjectNameDialog(window.hwnd);
+    return 0;
+}
+
+int PolyObjectSettings(XDrawWin& window, int) {
+    RunPolyObjectDialog(window.hwnd, &window.polyObjectParams);
+    return 0;
+}
+
+// On OK the dialog fits the page into the view itself.
+int PageLayout(XDrawWin& window, int) {
+    if (RunPageLayoutDialog(window.hwnd, window.texts) != 0) ZoomView(kZoomFitPage, 0);
+    window.RepaintRulerCorner();
+    return 0;
+}
+
+int PaletteEditor(XDrawWin& window, int) {
+    RunPaletteEditor(window.hwnd);
+    return 0;
+}
+
+int Preferences(XDrawWin& window, int) {
+    if (RunPreferencesDialog(window.hwnd, window.texts) != 0) return 0;
+    RequestRedraw(kRedrawRulers);
+    if (DrawApplication* application = GetDrawApplication())
+        application->SetIdleMode((GetSettings()->options & OptionIdleMode) ? 1 : 0);
+    window.LayoutChildren(1);
+    window.RepaintRulerCorner();
+    ZoomView(kZoomFitPage, 0);
+    return 0;
+}
+
+int DefaultStyle(XDrawWin& window, int) {
+    GxAttributeChanges changes = 0;
+    RunLineFillStyleDialog(window.hwnd, &GetSettings()->defaultAttributes,
+                           MainUiText(window.texts, 19), &changes);
+    return 0;
+}
+
 int InfoBox(XDrawWin& window, int) {
     window.ShowInfoBox();
     return 0;
@@ -320,14 +367,18 @@ constexpr HandlerRange kHandlers[] = {
     {49, 56, Scroll},
     {60, 60, EditSelection},
     {61, 61, StyleSelection},
-    {62, 62, Refuse}, // object name
+    {62, 62, ObjectName},
     {63, 63, PointModeSwitch},
     {64, 65, Refuse}, // text editor, chart dialog
     {66, 66, SelectionStyle},
     {67, 67, AttributeEdit},
     {68, 84, EditOperation}, // grouping, flips, order, conversions, paths
-    {99, 99, Refuse},        // PolyObject settings
-    {110, 114, Refuse},      // set-up dialogs, default font and style
+    {99, 99, PolyObjectSettings},
+    {110, 110, PageLayout},
+    {111, 111, PaletteEditor},
+    {112, 112, Preferences},
+    {113, 113, Refuse}, // default font
+    {114, 114, DefaultStyle},
     {115, 115, ViewOption},
     {116, 116, MonoPalette},
     {117, 117, CoordinateDisplay},

@@ -290,21 +290,17 @@ TEST_F(CommandDispatch, OptionCommandsFlipAndCycleTheirBits) {
 
 TEST_F(CommandDispatch, CommandsOfAbsentPartsAreRefusedWithABeepAndChangeNothing) {
     std::vector<unsigned> beeps;
-    int toolAfterPolyObject = 0;
     std::vector<std::string> titles;
     RunProgram({[&] {
         LoadFixture("one_rectangle.qek");
         SendMessageA(MainWindow()->hwnd, WM_LBUTTONUP, 0, 0);
-        for (int id : {3, 4, 5, 11, 12, 14, 30, 31, 32, 33, 110, 111, 112, 113, 114, 28, 68}) {
+        for (int id : {3, 4, 5, 11, 12, 14, 30, 31, 32, 33, 113, 28, 68}) {
             const unsigned before = Beeps();
             Command(id);
             beeps.push_back(Beeps() - before);
         }
-        Command(99); // the PolyObject tool: its settings dialog is refused, the tool stays
-        toolAfterPolyObject = GetSettings()->currentTool;
     }});
-    EXPECT_EQ(beeps, std::vector<unsigned>(17, 1u));
-    EXPECT_EQ(toolAfterPolyObject, 99);
+    EXPECT_EQ(beeps, std::vector<unsigned>(13, 1u));
     EXPECT_TRUE(pt::MessageBoxes().empty());
 }
 

@@ -62,4 +62,19 @@ TEST_F(DialogCommandsTest, ExitAsksFirstAndClosesOnlyOnOk) {
     EXPECT_EQ(MainWindow(), nullptr);
 }
 
+TEST_F(DialogCommandsTest, SetupCommandsAndThePolyObjectToolOpenTheirDialogs) {
+    AnswerDialogs({});
+    int toolAfterPolyObject = 0;
+    RunProgram({[&] {
+        for (int id : {110, 111, 112, 114}) Command(id);
+        Command(99);
+        toolAfterPolyObject = GetSettings()->currentTool;
+        Command(62); // nothing selected: no dialog
+    }});
+    EXPECT_EQ(shown_, (std::vector<std::string>{
+                          "456x220 Page Layout", "533x293 Color Palette", "460x304 Preferences",
+                          "484x152 Default Line and Fill Style", "428x232 PolyObject"}));
+    EXPECT_EQ(toolAfterPolyObject, 99);
+}
+
 } // namespace
