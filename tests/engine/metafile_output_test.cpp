@@ -58,8 +58,8 @@ const std::vector<std::string> kDrawing{
     "TR 1500,1000",
     "SC 1,1",
     Gx(2, kBlack, kBlack),
-    "RE -1500,1000,1500,990,0",
-    "RE -1500,-990,1500,-1000,0",
+    "RE -1500,1000,1500,950,0",
+    "RE -1500,-950,1500,-1000,0",
     "RS",
 };
 
@@ -200,6 +200,74 @@ TEST_F(MetafileOutput, LibwmfReadsThePlaceableFileWithTheShapesInPlace) {
             EXPECT_NEAR(box.right / sx, shape.right, 10) << shape.colour << enhanced;
             EXPECT_NEAR(box.bottom / sy, shape.bottom, 10) << shape.colour << enhanced;
         }
+    }
+}
+
+// LibreOffice's picture of the enhanced metafile itself (through ImageMagick into a PPM): the
+// picture is the drawing's box, the page, and the shapes lie in it where they lie on the page.
+TEST_F(MetafileOutput, LibreOfficeDrawsTheEnhancedMetafileWithTheShapesInPlace) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice is not installed";
+    HANDLE handle = nullptr;
+    std::int32_t left, top, right, bottom;
+    std::int16_t units = 0;
+    RenderMetafile(&document_, &handle, &left, &top, &right, &bottom, &units, 1);
+    ASSERT_NE(handle, nullptr);
+    HENHMETAFILE emf = static_cast<HENHMETAFILE>(handle);
+    std::string bits(GetEnhMetaFileBits(emf, 0, nullptr), '\0');
+    GetEnhMetaFileBits(emf, static_cast<UINT>(bits.size()), reinterpret_cast<BYTE*>(bits.data()));
+    DeleteEnhMetaFile(emf);
+    enginetest::WriteFile(folder_.File("scene.emf"), bits);
+    const std::string command = "cd '" + folder_.Path() +
+                                "' && timeout 120 soffice -env:UserInstallation=file://" +
+                                folder_.File("profile") +
+                                " --headless --convert-to png scene.emf >/dev/null 2>&1 && "
+                                "convert scene.png -flatten scene.ppm >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // "P6", width, height, the largest value, one blank, the pixels.
+    const std::string ppm = ReadFile(folder_.File("scene.ppm"));
+    std::smatch head;
+    ASSERT_TRUE(std::regex_search(ppm, head, std::regex("^P6\\s+(\\d+)\\s+(\\d+)\\s+255\\s")));
+    const int width = std::stoi(head[1]), height = std::stoi(head[2]);
+    const std::string pixels = ppm.substr(static_cast<std::size_t>(head.length(0)));
+    ASSERT_EQ(pixels.size(), 3u * static_cast<std::size_t>(width) * height);
+    struct Area {
+        int left, top, right, bottom;
+    };
+    // The box of the pixels near a colour.
+    auto find = [&](int r, int g, int b) {
+        Area box{width, height, -1, -1};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::size_t at = 3 * (static_cast<std::size_t>(y) * width + x);
+                const int d = std::abs(std::uint8_t(pixels[at]) - r) +
+                              std::abs(std::uint8_t(pixels[at + 1]) - g) +
+                              std::abs(std::uint8_t(pixels[at + 2]) - b);
+                if (d > 60) continue;
+                box.left = std::min(box.left, x), box.right = std::max(box.right, x + 1);
+                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y + 1);
+            }
+        return box;
+    };
+    // LibreOffice puts the picture on a page of its own: the black strips along the top and
+    // the bottom edge of the drawing show where the drawing's page lies on it.
+    const Area page = find(0, 0, 0);
+    ASSERT_GT(page.right, page.left);
+    const double w = page.right - page.left, h = page.bottom - page.top;
+    EXPECT_NEAR(w / h, 1.5, 0.02);
+    struct Shape {
+        int r, g, b;
+        double left, top, right, bottom; // fractions of the page from its top left corner
+    };
+    const Shape shapes[] = {{255, 0, 0, 250 / 3000.0, 750 / 2000.0, 1250 / 3000.0, 1750 / 2000.0},
+                            {0, 0, 255, 1500 / 3000.0, 500 / 2000.0, 2500 / 3000.0, 1500 / 2000.0}};
+    for (const Shape& s : shapes) {
+        const Area box = find(s.r, s.g, s.b);
+        ASSERT_GE(box.right, 0) << s.r << "," << s.g << "," << s.b;
+        EXPECT_NEAR((box.left - page.left) / w, s.left, 0.01);
+        EXPECT_NEAR((box.top - page.top) / h, s.top, 0.01);
+        EXPECT_NEAR((box.right - page.left) / w, s.right, 0.01);
+        EXPECT_NEAR((box.bottom - page.top) / h, s.bottom, 0.01);
     }
 }
 
