@@ -10,6 +10,8 @@
 #include "toolkit/text_button.h"
 #include "toolkit/window_registry.h"
 
+#include <set>
+
 namespace pt = platform::testing;
 using namespace editortest;
 
@@ -105,6 +107,8 @@ bool ChoosePdfA4(platform::PrintDialogState& state) {
 
 TEST_F(PrintJobTest, ThePrintCommandPutsTheDrawingOnAPdfPageWithAProgressWindowMeanwhile) {
     std::string shownDuring, titleDuring, classDuring;
+    POINT clientSize{};
+    std::set<std::uint32_t> iconColours;
     bool progressAfter = true;
     platform::SetPrintDialogScript(ChoosePdfA4);
     RunWithProgram(
@@ -117,6 +121,12 @@ TEST_F(PrintJobTest, ThePrintCommandPutsTheDrawingOnAPdfPageWithAProgressWindowM
             if (!ProgressWindow() || !shownDuring.empty()) return;
             shownDuring = ProgressText();
             classDuring = ClassOf(ProgressWindow());
+            RECT client{};
+            GetClientRect(ProgressWindow(), &client);
+            clientSize = {client.right, client.bottom};
+            const pt::PixelImage icon =
+                pt::ReadWindowPixels(GetDlgItem(ProgressWindow(), kPrintIconPaneId));
+            for (std::uint32_t pixel : icon.pixels) iconColours.insert(pixel);
             char title[80] = {};
             GetWindowTextA(ProgressWindow(), title, sizeof title);
             titleDuring = title;
@@ -125,6 +135,9 @@ TEST_F(PrintJobTest, ThePrintCommandPutsTheDrawingOnAPdfPageWithAProgressWindowM
     EXPECT_FALSE(progressAfter);
     EXPECT_EQ(titleDuring, GetSettings()->title);
     EXPECT_EQ(classDuring, "XPrintWin");
+    EXPECT_EQ(clientSize.x, 360);
+    EXPECT_EQ(clientSize.y, 104);
+    EXPECT_GT(iconColours.size(), 2u) << "the program's icon in its pane";
     EXPECT_EQ(IsPrintAborted(), 0);
     ASSERT_TRUE(printtest::Exists(PdfPath()));
     EXPECT_EQ(printtest::PdfInfo(PdfPath(), "Pages"), "1");
