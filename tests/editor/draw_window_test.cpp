@@ -323,10 +323,11 @@ int ToPointMode(int operation) {
 
 TEST_F(MainWindowTest, TheInformationBoxMeasuresASelectedPathInPointMode) {
     pt::QueueMessageBoxAnswer(IDOK);
-    GetSelectionSeam()->querySelection = OnePath;
-    GetSelectionSeam()->readSelectionHandles = PathHandles;
     int toolAfter = 0;
     RunProgram({[&] {
+        // Inside the running program, over whatever its start-up installed.
+        GetSelectionSeam()->querySelection = OnePath;
+        GetSelectionSeam()->readSelectionHandles = PathHandles;
         GetEditorHooks()->runEditOperation = ToPointMode;
         LinkSelectionRecord(reinterpret_cast<SelectionRecord*>(&presentRecord));
         GetSettings()->unit = 0;
