@@ -165,12 +165,17 @@ protected:
     // dialog is still open. Returns the launcher's result.
     int RunSteps(const std::function<int()>& launch, std::vector<Step> steps) {
         size_t next = 0;
+        bool inStep = false;
         pt::SetPollHook([&](const platform::PollInfo& info) {
-            if (info.modal != platform::ModalLoopKind::Dialog) return;
+            // A step that pumps (a click waits out the double-click time) polls the loop again;
+            // the next step waits until this one is done.
+            if (info.modal != platform::ModalLoopKind::Dialog || inStep) return;
+            inStep = true;
             if (next < steps.size())
                 steps[next++](info.modalWindow);
             else
                 PostMessageA(info.modalWindow, WM_COMMAND, IDCANCEL, 0);
+            inStep = false;
         });
         const int result = launch();
         pt::SetPollHook(nullptr);
