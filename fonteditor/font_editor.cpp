@@ -166,16 +166,17 @@ XFontEditor::XFontEditor(WindowBase* parentObject, const char* const* uiTexts, i
         label(row.label, row.y, 108);
         spin(row.id, row.y, 0, 2048);
     }
+    // Kind, the clicked position, the stored pair, then the handle distances and the angles.
     label(17, 348, 108);
     panel(3015, 132, 348, 88);
     label(18, 368, 108);
     panel(3016, 132, 368, 40);
     panel(3017, 180, 368, 40);
-    label(19, 388, 108);
+    label(21, 388, 108);
     panel(3018, 132, 388, 40);
     panel(3019, 180, 388, 40);
     for (int k = 0; k < 5; ++k) {
-        label(20 + k, 408 + 20 * k, 108);
+        label(22 + k, 408 + 20 * k, 108);
         panel(3020 + k, 132, 408 + 20 * k, 88);
     }
     pane_ = new XEmSqWin(this, 276, 24, n);
