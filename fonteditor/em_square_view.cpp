@@ -1,6 +1,7 @@
 #include "fonteditor/em_square_view.h"
 
 #include "base/user_abort.h"
+#include "editor/rubber_bands.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_context.h"
 #include "engine/graphics_kernel.h"
@@ -293,6 +294,54 @@ void DrawVerticalRuler(const EditorView& v, HDC dc, int width, int height) {
         if (k % 4 == 0) ruler.Line(w - 5, y, w - 2, y);
         if (k % 8 == 0) ruler.Line(w - 8, y, w - 5, y);
         if (k % 16 == 0) ruler.Label(2, y + 4, v.yScroll + (k / 16) * v.labelStep);
+    }
+}
+
+void DrawRubberBand(const FontEditorState& state, HWND pane) {
+    const PointNeighbourhood& nb = state.neighbourhood;
+    if (!nb.selected) return;
+    PaneDrawing drawing(pane);
+    if (!drawing.Ready()) return;
+    DrawingContext* context = drawing.Context();
+    SetRubberBandAttributes(false);
+    const EditorView& v = state.view;
+    auto has = [&](int k) { return nb.word[k] >= 0; };
+    auto cell = [&](int k) { return FontToWindow(v, nb.x[k], nb.y[k]); };
+    auto line = [&](int a, int b, COLORREF pen) {
+        if (!has(a) || !has(b)) return;
+        SetPenColor(pen, true);
+        DrawXorLine(context, cell(a).centreX, cell(a).centreY, cell(b).centreX, cell(b).centreY);
+    };
+    auto curve = [&](int a) {
+        if (!has(a) || !has(a + 1) || !has(a + 2) || !has(a + 3)) return;
+        SetPenColor(kRawBlack, true);
+        DrawXorBezier(context, cell(a).centreX, cell(a).centreY, cell(a + 1).centreX,
+                      cell(a + 1).centreY, cell(a + 2).centreX, cell(a + 2).centreY,
+                      cell(a + 3).centreX, cell(a + 3).centreY);
+    };
+    // The cells of the segment holding the selection, and of the following one for a point.
+    const int lastSlot = nb.selected == 4 ? 7 : 4;
+    SetPenColor(kRawBlack, true);
+    for (int k = 1; k <= lastSlot; ++k)
+        if (has(k)) {
+            const PaneCell c = cell(k);
+            DrawXorRect(context, c.left, c.top, c.right, c.bottom);
+        }
+    if (nb.kindIn == GlyphRecordLines) {
+        line(1, 4, kRawBlack);
+    } else if (nb.kindIn == GlyphRecordCurves) {
+        if (nb.selected < 3)
+            line(1, 2, kRawBlue);
+        else
+            line(3, 4, kRawBlue);
+        curve(1);
+    }
+    if (nb.selected != 4) return;
+    if (nb.kindOut == GlyphRecordLines) {
+        line(4, 7, kRawBlack);
+    } else if (nb.kindOut == GlyphRecordCurves) {
+        line(4, 5, kRawBlue);
+        curve(4);
     }
 }
 

@@ -33,6 +33,8 @@ void DrawGuideLines(const FontEditorState& state, HWND pane, int c);
 // second before each point.
 void DrawGlyph(const FontEditorState& state, HWND pane, const std::int16_t* words, int lengthBytes,
                bool slow);
+// The selected point's cells and segments in XOR (drawn again, they vanish).
+void DrawRubberBand(const FontEditorState& state, HWND pane);
 // The rulers on the owner-drawn panels' device contexts.
 void DrawHorizontalRuler(const EditorView& view, HDC dc, int width, int height);
 void DrawVerticalRuler(const EditorView& view, HDC dc, int width, int height);

@@ -5,10 +5,8 @@
 #include "editor/pointer_events.h"
 #include "editor/rubber_bands.h"
 #include "engine/app_settings.h"
-#include "engine/drawing_context.h"
 #include "engine/error_messages.h"
 #include "engine/font_cache.h"
-#include "engine/graphics_kernel.h"
 #include "engine/loaded_font.h"
 #include "engine/qof_font_file.h"
 #include "fonteditor/font_editor_dialogs.h"
@@ -35,7 +33,6 @@ constexpr int kCellPixels = 3;
 constexpr int kPaneSize = kCellPixels * 128 + 3; // 387
 constexpr int kLabelIdBase = 3100;
 constexpr int kGroupIdBase = 3200;
-constexpr COLORREF kRawBlue = 0xFF0000;
 
 // The row of each spin button and value panel, and the label entry beside it.
 struct Row {
@@ -331,60 +328,6 @@ void XFontEditor::ShowPointInfo(const std::int16_t* words, int length, int px, i
     PointInfoTexts info{};
     ComputePointInfo(*state_, words, length, px, py, kinds, &info);
     for (int k = 0; k < kPointInfoFields; ++k) panels_[15 + k]->SetText(info.text[k]);
-}
-
-void XFontEditor::DrawRubberBand() {
-    const PointNeighbourhood& nb = state_->neighbourhood;
-    if (!nb.selected || !PaneHandle()) return;
-    HDC dc = GetDC(PaneHandle());
-    auto context = std::make_unique<DrawingContext>();
-    InitDrawingContext(PaneHandle(), dc, context.get(), kOutputWindow);
-    context->deviceContext = dc;
-    RECT client{};
-    GetClientRect(PaneHandle(), &client);
-    SetClipRect(client.left, client.top, client.right - 1, client.bottom - 1);
-    SetRubberBandAttributes(false);
-    const EditorView& v = state_->view;
-    auto has = [&](int k) { return nb.word[k] >= 0; };
-    auto cell = [&](int k) { return FontToWindow(v, nb.x[k], nb.y[k]); };
-    auto line = [&](int a, int b, COLORREF pen) {
-        if (!has(a) || !has(b)) return;
-        SetPenColor(pen, true);
-        DrawXorLine(context.get(), cell(a).centreX, cell(a).centreY, cell(b).centreX,
-                    cell(b).centreY);
-    };
-    auto curve = [&](int a) {
-        if (!has(a) || !has(a + 1) || !has(a + 2) || !has(a + 3)) return;
-        SetPenColor(RGB(0, 0, 0), true);
-        DrawXorBezier(context.get(), cell(a).centreX, cell(a).centreY, cell(a + 1).centreX,
-                      cell(a + 1).centreY, cell(a + 2).centreX, cell(a + 2).centreY,
-                      cell(a + 3).centreX, cell(a + 3).centreY);
-    };
-    const int lastSlot = nb.selected == 4 ? 7 : 4;
-    SetPenColor(RGB(0, 0, 0), true);
-    for (int k = 1; k <= lastSlot; ++k)
-        if (has(k)) {
-            const PaneCell c = cell(k);
-            DrawXorRect(context.get(), c.left, c.top, c.right, c.bottom);
-        }
-    if (nb.kindIn == GlyphRecordLines) {
-        line(1, 4, RGB(0, 0, 0));
-    } else if (nb.kindIn == GlyphRecordCurves) {
-        if (nb.selected < 3)
-            line(1, 2, kRawBlue);
-        else
-            line(3, 4, kRawBlue);
-        curve(1);
-    }
-    if (nb.selected == 4) {
-        if (nb.kindOut == GlyphRecordLines) {
-            line(4, 7, RGB(0, 0, 0));
-        } else if (nb.kindOut == GlyphRecordCurves) {
-            line(4, 5, kRawBlue);
-            curve(4);
-        }
-    }
-    ReleaseDC(PaneHandle(), dc);
 }
 
 void XFontEditor::EnterMode(int mode) {
@@ -712,7 +655,7 @@ LRESULT XFontEditor::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
         case EditModePoints:
             if (EditPoints(st, GetModifierKeys(), X, Y)) {
                 DrawEdited();
-                DrawRubberBand();
+                DrawRubberBand(*state_, PaneHandle());
             }
             break;
         case EditModeDeleteSubPath:
@@ -747,10 +690,10 @@ LRESULT XFontEditor::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
             st.view.mouseY = static_cast<std::int16_t>(static_cast<short>(HIWORD(lParam)));
             int X = 0, Y = 0;
             WindowToFont(st.view, st.view.mouseX, st.view.mouseY, &X, &Y);
-            DrawRubberBand();
+            DrawRubberBand(*state_, PaneHandle());
             MovePoint(st, X, Y);
             ShowPointInfo(st.edit.words, st.edit.length, st.view.mouseX, st.view.mouseY);
-            DrawRubberBand();
+            DrawRubberBand(*state_, PaneHandle());
         }
         return 0;
     case WM_LBUTTONUP:

@@ -43,7 +43,6 @@ private:
     void ShowPointInfo(const std::int16_t* words, int length, int px, int py);
     void DrawStored(bool slow);
     void DrawEdited();
-    void DrawRubberBand();
     void EnterMode(int mode);
     void LeaveMode();
     void Scroll(bool horizontal, int code, int position);

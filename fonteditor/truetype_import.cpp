@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -145,10 +144,6 @@ void ConvertOutline(const std::uint8_t* data, std::size_t size, RecordWriter& ou
     }
 }
 
-int Round(double v) {
-    return static_cast<int>(std::floor(v + 0.5));
-}
-
 } // namespace
 
 void ConvertQuadraticSpline(const SplinePoint* q, int n, std::vector<SplinePoint>* out) {
@@ -170,8 +165,8 @@ void ConvertQuadraticSpline(const SplinePoint* q, int n, std::vector<SplinePoint
                                     static_cast<double>(std::abs(vc - wc)) / std::abs(wc - uc));
         };
         const double f = 0.5 * std::min(factor(u.x, v.x, w.x), factor(u.y, v.y, w.y));
-        dx = Round(std::abs(w.x - u.x) * f);
-        dy = Round(std::abs(w.y - u.y) * f);
+        dx = RoundToLong(static_cast<float>(std::abs(w.x - u.x) * f));
+        dy = RoundToLong(static_cast<float>(std::abs(w.y - u.y) * f));
         if (v.x > u.x) dx = -dx;
         if (v.y > u.y) dy = -dy;
         triple(u, SplinePoint{v.x + dx, v.y + dy}, v);

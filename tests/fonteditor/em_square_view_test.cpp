@@ -3,6 +3,7 @@
 #include "font_editor_test_support.h"
 
 #include "fonteditor/em_square_view.h"
+#include "fonteditor/glyph_editing.h"
 
 #include <cstring>
 #include <string>
@@ -167,6 +168,33 @@ TEST_F(EmSquareView, GlyphGuidesControlLinesAndMarkersAreDrawn) {
     EXPECT_EQ(Pixel(150, 156), black);
     // The control line from (800, 400) up to it is blue.
     EXPECT_EQ(Pixel(151, 230), blue);
+}
+
+TEST_F(EmSquareView, TheRubberBandVanishesWhenDrawnAgain) {
+    State().view.character = 'A';
+    SetZoomParameters(State().view);
+    enginetest::SetGlyph(Font(), 'A',
+                         GlyphWords()
+                             .Record(GlyphRecordMove, {0, 0})
+                             .Record(GlyphRecordLines, {800, 0})
+                             .Record(GlyphRecordCurves, {800, 800, 0, 800, 0, 0}));
+    ASSERT_GT(LoadGlyphToBuffer(State(), State().edit, 'A', false), 0);
+    State().editState = EditStateEditing;
+    ASSERT_TRUE(EditPoints(State(), 0, 800, 400)); // the line point (800, 0)
+    DrawGlyph(State(), pane_, State().edit.words, State().edit.length, false);
+    std::vector<COLORREF> before;
+    for (int y = 150; y < 320; ++y)
+        for (int x = 0; x < 200; ++x) before.push_back(Pixel(x, y));
+    DrawRubberBand(State(), pane_);
+    std::vector<COLORREF> shown;
+    for (int y = 150; y < 320; ++y)
+        for (int x = 0; x < 200; ++x) shown.push_back(Pixel(x, y));
+    EXPECT_NE(shown, before);
+    DrawRubberBand(State(), pane_);
+    std::vector<COLORREF> after;
+    for (int y = 150; y < 320; ++y)
+        for (int x = 0; x < 200; ++x) after.push_back(Pixel(x, y));
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(EmSquareView, TheAnchorIsARedCircleFoundWhereItIsDrawn) {
