@@ -1,0 +1,40 @@
+#include "charts/chart_hooks.h"
+
+#include "base/paths.h"
+#include "base/strings.h"
+#include "charts/chart_data.h"
+#include "charts/chart_renderer.h"
+#include "charts/chart_style.h"
+#include "engine/error_messages.h"
+#include "engine/host_hooks.h"
+
+void InstallChartHooks() {
+    GetHostHooks()->drawChartBlock = DrawChartBlock;
+}
+
+int DrawChartBlock(DrawingContext* context, const TextLine* styleFirst, const TextLine* styleEnd,
+                   const char* dataFile, const TextLine* dataFirst, const TextLine* dataEnd,
+                   LONG left, LONG top, LONG right, LONG bottom) {
+    ChartStyle style;
+    ResetChartStyle(&style);
+    std::int16_t fontIndex = 0;
+    for (const TextLine* line = styleFirst; line && line != styleEnd; line = line->next)
+        ParseChartStyleLine(&style, GetLineText(line), &fontIndex);
+
+    ChartData data{};
+    if (dataFile && dataFile[0]) {
+        char path[kPathBufferSize], folder[kPathBufferSize], name[kPathBufferSize];
+        CopyString(path, dataFile, kPathBufferSize - 1);
+        if (SplitPath(folder, name, path) != 0 || ReadChartData(&data, folder, name) != 0) {
+            ClearChartData(&data);
+            return ErrorChartFile;
+        }
+    }
+    std::int16_t tableLine = 0;
+    for (const TextLine* line = dataFirst; line && line != dataEnd; line = line->next)
+        ParseChartDataLine(&data, GetLineText(line), &tableLine);
+
+    const int result = DrawChart(context, &style, &data, left, top, right, bottom);
+    ClearChartData(&data);
+    return result;
+}

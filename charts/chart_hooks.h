@@ -1,0 +1,17 @@
+// Connects the chart renderer to the interpreter: chart blocks of a drawing are drawn through
+// the engine's host hook drawChartBlock.
+#pragma once
+
+#include "base/line_list.h"
+#include "platform/win32.h"
+
+struct DrawingContext;
+
+// Fills the host hook drawChartBlock with DrawChartBlock; called once at start-up.
+void InstallChartHooks();
+// Rebuilds the chart's style from the style key lines [styleFirst, styleEnd) and its data from
+// the data file (a full path, "" for none) and the data lines [dataFirst, dataEnd), and draws
+// it into the device rectangle. DrawChart's result, or 22 when the data file cannot be read.
+int DrawChartBlock(DrawingContext* context, const TextLine* styleFirst, const TextLine* styleEnd,
+                   const char* dataFile, const TextLine* dataFirst, const TextLine* dataEnd,
+                   LONG left, LONG top, LONG right, LONG bottom);
