@@ -1,5 +1,7 @@
 // Program entry: starts the platform's back end (the desktop, or none in tests), registers the
-// program's resources, converts the command line's file names and runs the editor.
+// program's resources and the chart renderer, converts the command line's file names and runs the
+// editor.
+#include "charts/chart_hooks.h"
 #include "editor/draw_application.h"
 #include "fonteditor/font_editor_hooks.h"
 #include "platform/backend/backend.h"
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     }
     tessalyne::RegisterProgramResources();
     InstallFontEditorHooks();
+    InstallChartHooks();
     std::string commandLine;
     if (!platform::ConvertCommandLine(argc, argv, commandLine)) {
         std::fprintf(stderr, "%s: the file name on the command line cannot be used\n",
