@@ -3,13 +3,16 @@
 #include "base/paths.h"
 #include "base/strings.h"
 #include "charts/chart_data.h"
+#include "charts/chart_dialog.h"
 #include "charts/chart_renderer.h"
 #include "charts/chart_style.h"
+#include "editor/chart_dialog_seam.h"
 #include "engine/error_messages.h"
 #include "engine/host_hooks.h"
 
 void InstallChartHooks() {
     GetHostHooks()->drawChartBlock = DrawChartBlock;
+    GetChartDialogSeam()->runChartDialog = RunChartDialog;
 }
 
 int DrawChartBlock(DrawingContext* context, const TextLine* styleFirst, const TextLine* styleEnd,

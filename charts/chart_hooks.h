@@ -1,5 +1,5 @@
-// Connects the chart renderer to the interpreter: chart blocks of a drawing are drawn through
-// the engine's host hook drawChartBlock.
+// Connects the charts layer to the layers below it: chart blocks of a drawing are drawn through
+// the engine's host hook drawChartBlock, and the editor's chart commands open the chart dialog.
 #pragma once
 
 #include "base/line_list.h"
@@ -7,7 +7,8 @@
 
 struct DrawingContext;
 
-// Fills the host hook drawChartBlock with DrawChartBlock; called once at start-up.
+// Fills the host hook drawChartBlock with DrawChartBlock and the editor's chart dialog seam with
+// RunChartDialog; called once at start-up.
 void InstallChartHooks();
 // Rebuilds the chart's style from the style key lines [styleFirst, styleEnd) and its data from
 // the data file (a full path, "" for none) and the data lines [dataFirst, dataEnd), and draws

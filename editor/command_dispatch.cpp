@@ -2,6 +2,7 @@
 
 #include "editor/about_box.h"
 #include "editor/canvas_window.h"
+#include "editor/chart_dialog_seam.h"
 #include "editor/command_table.h"
 #include "editor/cursors.h"
 #include "editor/draw_application.h"
@@ -165,14 +166,21 @@ int PointModeSwitch(XDrawWin& window, int) {
     return 0;
 }
 
+// The chart dialog on the selected chart (the charts layer fills its seam in).
+int ChartDialogCommand(XDrawWin& window, int) {
+    OpenChartDialog(window.hwnd);
+    return 0;
+}
+
 // Edit (F2): the chart dialog for a chart, the text editor for a text or text block, the line
 // and fill style for a circle, pie or rectangle; any other object switches to point mode when
-// it is alone in frame mode or already in point mode. The dialogs are not part of this editor
-// and are refused; with nothing selected nothing happens.
+// it is alone in frame mode or already in point mode. The dialogs other than the chart dialog
+// are not part of this editor and are refused; with nothing selected nothing happens.
 int EditSelection(XDrawWin& window, int) {
     const int kind = QuerySelectionKey(3);
     const int subkind = QuerySelectionKey(4);
     if (kind == 0) return 0;
+    if (kind == 8 && subkind == 5) return ChartDialogCommand(window, 0);
     const bool dialog = (kind == 8 && (subkind == 5 || subkind == 6)) || kind == 23 || kind == 19 ||
                         kind == 20 || kind == 21;
     const int mode = GetSelectionMode();
@@ -369,7 +377,8 @@ constexpr HandlerRange kHandlers[] = {
     {61, 61, StyleSelection},
     {62, 62, ObjectName},
     {63, 63, PointModeSwitch},
-    {64, 65, Refuse}, // text editor, chart dialog
+    {64, 64, Refuse}, // text editor
+    {65, 65, ChartDialogCommand},
     {66, 66, SelectionStyle},
     {67, 67, AttributeEdit},
     {68, 84, EditOperation}, // grouping, flips, order, conversions, paths

@@ -2,6 +2,7 @@
 // refusals, menu greying and bar buttons against small fixture drawings.
 #include "program_test_support.h"
 
+#include "editor/chart_dialog_seam.h"
 #include "editor/command_table.h"
 #include "editor/selection_seam.h"
 #include "engine/editor_hooks.h"
@@ -346,7 +347,7 @@ TEST_F(CommandDispatch, EditOnASingleLineSwitchesBetweenFrameAndPointModeWithThe
         unsigned before = Beeps();
         Command(60);
         beeps.push_back(Beeps() - before);
-        Selected() = {1, 8, 5, 1}; // a chart: its dialog, refused
+        Selected() = {1, 8, 5, 1}; // a chart: its dialog, refused while it is not installed
         before = Beeps();
         Command(60);
         beeps.push_back(Beeps() - before);
@@ -355,6 +356,34 @@ TEST_F(CommandDispatch, EditOnASingleLineSwitchesBetweenFrameAndPointModeWithThe
     EXPECT_EQ(tools, (std::vector<int>{26, 26}));
     EXPECT_EQ(beeps, (std::vector<unsigned>{0, 0, 1, 1}));
     EXPECT_EQ(std::count(Operations().begin(), Operations().end(), 5), 2);
+}
+
+std::vector<HWND>& ChartDialogOwners() {
+    static std::vector<HWND> owners;
+    return owners;
+}
+
+TEST_F(CommandDispatch, TheChartDialogOpensForASelectedChartThroughItsSeam) {
+    ChartDialogOwners().clear();
+    GetChartDialogSeam()->runChartDialog = [](HWND owner) -> std::int16_t {
+        ChartDialogOwners().push_back(owner);
+        return 0;
+    };
+    HWND main = nullptr;
+    unsigned beeps = 0;
+    RunProgram({[&] {
+        LoadFixture("one_rectangle.qek");
+        main = MainWindow()->hwnd;
+        Selected() = {1, 8, 5, 1};
+        SendMessageA(main, WM_LBUTTONUP, 0, 0);
+        const unsigned before = Beeps();
+        Command(65);
+        Command(60);
+        beeps = Beeps() - before;
+    }});
+    GetChartDialogSeam()->runChartDialog = nullptr;
+    EXPECT_EQ(ChartDialogOwners(), (std::vector<HWND>{main, main}));
+    EXPECT_EQ(beeps, 0u);
 }
 
 TEST_F(CommandDispatch, FloatingHintsSwitchOnAndOff) {
