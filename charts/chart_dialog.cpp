@@ -139,7 +139,10 @@ int ChartDialog::CanClose() {
 std::int16_t RunChartDialog(HWND owner) {
     WindowBase* ownerObject = owner ? FindWindowObject(owner) : nullptr;
     const ChartDialogSeam* seam = GetChartDialogSeam();
-    if (!ownerObject || !seam->getSelectionProperty || !seam->setSelectionProperty) return -1;
+    if (!ownerObject || !seam->getSelectionProperty || !seam->setSelectionProperty) {
+        MessageBeep(0); // no chart to work on
+        return -1;
+    }
     auto* dialog = new (std::nothrow) ChartDialog(ownerObject);
     if (!dialog) return -1;
     return dialog->Create() == StatusOk ? 0 : -1;
