@@ -4,15 +4,27 @@
 #include "base/strings.h"
 #include "charts/chart_data.h"
 #include "charts/chart_dialog.h"
+#include "charts/chart_dialog_services.h"
 #include "charts/chart_renderer.h"
 #include "charts/chart_style.h"
 #include "editor/chart_dialog_seam.h"
+#include "editor/input_box.h"
 #include "engine/error_messages.h"
 #include "engine/host_hooks.h"
+
+namespace {
+
+// The one-line input box of the editor's dialogs.
+int RunChartInputBox(HWND owner, const char* caption, const char* prompt, char* text, int size) {
+    return RunInputBox(owner, caption, prompt, text, size - 1, nullptr, nullptr, 0);
+}
+
+} // namespace
 
 void InstallChartHooks() {
     GetHostHooks()->drawChartBlock = DrawChartBlock;
     GetChartDialogSeam()->runChartDialog = RunChartDialog;
+    GetChartDialogServices()->runInputBox = RunChartInputBox;
 }
 
 int DrawChartBlock(DrawingContext* context, const TextLine* styleFirst, const TextLine* styleEnd,

@@ -7,8 +7,9 @@
 
 struct DrawingContext;
 
-// Fills the host hook drawChartBlock with DrawChartBlock and the editor's chart dialog seam with
-// RunChartDialog; called once at start-up.
+// Fills the host hook drawChartBlock with DrawChartBlock, the editor's chart dialog seam with
+// RunChartDialog and the chart dialog's services with the editor dialogs there are; called once
+// at start-up.
 void InstallChartHooks();
 // Rebuilds the chart's style from the style key lines [styleFirst, styleEnd) and its data from
 // the data file (a full path, "" for none) and the data lines [dataFirst, dataEnd), and draws

@@ -474,6 +474,9 @@ TEST_F(ChartDialogTest, TypesPagePanelClicksAndRowButtonsChangeTheStyleAtOnce) {
 
 TEST_F(ChartDialogTest, WithoutChartPropertiesOrAToolkitOwnerTheDialogDoesNotOpen) {
     EXPECT_EQ(GetChartDialogSeam()->runChartDialog, &RunChartDialog);
+    *GetChartDialogServices() = ChartDialogServices{};
+    InstallChartHooks();
+    EXPECT_NE(GetChartDialogServices()->runInputBox, nullptr) << "the editor's input box";
     EXPECT_EQ(RunChartDialog(nullptr), -1);
     GetChartDialogSeam()->getSelectionProperty = nullptr;
     EXPECT_EQ(RunChartDialog(owner->hwnd), -1);
