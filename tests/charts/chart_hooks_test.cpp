@@ -78,7 +78,7 @@ TEST_F(ChartFiles, MissingFileAddsNothingAndABlockStillCounts) {
 }
 
 TEST_F(ChartFiles, UnreadableDataFileIsError22) {
-    folder_.write("DRAWINGS/BINARY.CSV", std::string("\"\",\"A\"\n\"a\",\x01\x02\x03\n", 17));
+    folder_.write("DRAWINGS/BINARY.CSV", std::string("\"\",\"A\"\n\"a\",\x01\x02\x03\n"));
     platform::testing::QueueMessageBoxAnswer(IDOK);
     const std::size_t before = platform::testing::MessageBoxes().size();
     EXPECT_EQ(RenderLinked(SalesStyle(), "BINARY.CSV"), ErrorChartFile);
