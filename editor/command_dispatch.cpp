@@ -190,25 +190,44 @@ int EditSelection(XDrawWin& window, int) {
     return 0;
 }
 
+// The line and fill style of the selected objects: only the fields the user changed are written
+// back. Refused while no selection unit reads and writes the objects' attributes.
+int AttributeEdit(XDrawWin& window, int) {
+    const int kind = QuerySelectionKey(3);
+    if (kind == 0 || kind == 23) return 0;
+    const SelectionSeam* seam = GetSelectionSeam();
+    if (!seam->getSelectionProperty || !seam->setSelectionProperty) {
+        RefuseCommand();
+        return 0;
+    }
+    if (GetSelectionMode() == 2) RunEditOp(OpToggleEditMode);
+    constexpr int kAttributesKey = 13;
+    GxAttributes attributes{};
+    GetSelectionPropertyHook(kAttributesKey, &attributes, sizeof attributes);
+    GxAttributeChanges changes = 0;
+    if (RunLineFillStyleDialog(window.hwnd, &attributes, MainUiText(window.texts, 18), &changes) !=
+        0)
+        return 0;
+    SetSelectionPropertyHook(kAttributesKey, &attributes, sizeof attributes, changes);
+    RequestRedraw(kRedrawCanvas);
+    return 0;
+}
+
 int StyleSelection(XDrawWin& window, int) {
     const int kind = QuerySelectionKey(3);
     const int subkind = QuerySelectionKey(4);
     if (kind == 0) return 0;
     if ((kind == 8 && subkind == 6) || kind == 23)
         window.EditSelectionStyle();
+    else if (kind == 8 && subkind == 5)
+        RefuseCommand(); // a chart: the chart dialog is not part of this editor
     else
-        RefuseCommand();
+        AttributeEdit(window, 61);
     return 0;
 }
 
 int SelectionStyle(XDrawWin& window, int) {
     window.EditSelectionStyle();
-    return 0;
-}
-
-int AttributeEdit(XDrawWin&, int) {
-    const int kind = QuerySelectionKey(3);
-    if (kind != 0 && kind != 23) RefuseCommand();
     return 0;
 }
 

@@ -2,6 +2,11 @@
 // program, and its answer has the command's effect.
 #include "program_test_support.h"
 
+#include "base/line_list.h"
+#include "editor/selection_seam.h"
+
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +80,48 @@ TEST_F(DialogCommandsTest, SetupCommandsAndThePolyObjectToolOpenTheirDialogs) {
                           "456x220 Page Layout", "533x293 Color Palette", "460x304 Preferences",
                           "484x152 Default Line and Fill Style", "428x232 PolyObject"}));
     EXPECT_EQ(toolAfterPolyObject, 99);
+}
+
+struct StyledObject {
+    GxAttributes attributes{};
+    std::vector<std::uint32_t> masks;
+    std::vector<GxAttributes> written;
+};
+StyledObject& Styled() {
+    static StyledObject object;
+    return object;
+}
+
+TEST_F(DialogCommandsTest, AttributeEditWritesBackTheChangedFields) {
+    Styled() = StyledObject{};
+    Styled().attributes = GetSettings()->defaultAttributes;
+    Styled().attributes.gradientSteps = 0; // comes back as 10, the one change
+    SelectionSeam* seam = GetSelectionSeam();
+    seam->querySelection = [](int key) { return key == 2 ? 1 : key == 3 ? 8 : 0; };
+    seam->getSelectionProperty = [](int key, void* block, int size) {
+        if (key == 13 && size == static_cast<int>(sizeof(GxAttributes)))
+            std::memcpy(block, &Styled().attributes, sizeof(GxAttributes));
+        return 0;
+    };
+    seam->setSelectionProperty = [](int key, const void* block, int, std::uint32_t flags) {
+        if (key != 13) return 0;
+        Styled().written.push_back(*static_cast<const GxAttributes*>(block));
+        Styled().masks.push_back(flags);
+        return 0;
+    };
+    AnswerDialogs({IDOK, IDCANCEL});
+    RunProgram({[&] {
+        InsertLine(&GetDrawingDocument()->drawing, nullptr, "SS", 0, 1); // Style needs lines
+        Command(67);
+        Command(61);
+        FreeLineList(&GetDrawingDocument()->drawing);
+    }});
+    *seam = SelectionSeam{};
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].substr(0, 8), "484x152 ");
+    ASSERT_EQ(Styled().masks.size(), 1u) << "Cancel writes nothing";
+    EXPECT_EQ(Styled().masks[0], 0x2000u);
+    EXPECT_EQ(Styled().written[0].gradientSteps, 10);
 }
 
 } // namespace
