@@ -114,6 +114,14 @@ inline void ClickControl(HWND dialog, int id) {
     ClickAt(control, r.right / 2, r.bottom / 2);
 }
 
+// A click on a spin button's up arrow.
+inline void ClickUpArrow(HWND dialog, int id) {
+    HWND spin = GetDlgItem(dialog, id);
+    RECT r{};
+    GetClientRect(spin, &r);
+    ClickAt(spin, r.right - 5, 5);
+}
+
 // Replaces the text of an edit (or a spin button's edit) as typed: focus, select all, type.
 inline void TypeInto(HWND edit, const std::string& text) {
     SetFocus(edit);

@@ -28,12 +28,6 @@ protected:
                         std::move(steps));
     }
     static bool Shown(HWND d, int id) { return IsWindowVisible(GetDlgItem(d, id)) != FALSE; }
-    static void ClickUpArrow(HWND d, int id) {
-        HWND spin = GetDlgItem(d, id);
-        RECT r{};
-        GetClientRect(spin, &r);
-        ClickAt(spin, r.right - 5, 5);
-    }
     static void ChooseFillType(HWND d, int downs) {
         SetFocus(GetDlgItem(d, 2001));
         for (int i = 0; i < downs; ++i) pt::PressKey(VK_DOWN);

@@ -26,12 +26,6 @@ protected:
         return RunSteps([&] { return RunPreferencesDialog(owner->hwnd, mainTexts.texts); },
                         std::move(steps));
     }
-    static void ClickUpArrow(HWND d, int id) {
-        HWND spin = GetDlgItem(d, id);
-        RECT r{};
-        GetClientRect(spin, &r);
-        ClickAt(spin, r.right - 5, 5);
-    }
     UiTextTable<360, 18000> mainTexts;
 };
 

@@ -40,12 +40,6 @@ protected:
         return RunSteps([&] { return RunPolyObjectDialog(owner->hwnd, &params); },
                         std::move(steps));
     }
-    static void ClickUpArrow(HWND d, int id) {
-        HWND spin = GetDlgItem(d, id);
-        RECT r{};
-        GetClientRect(spin, &r);
-        ClickAt(spin, r.right - 5, 5);
-    }
     PolyObjectParams params;
 };
 
