@@ -5,6 +5,7 @@
 #include "editor/chart_dialog_seam.h"
 #include "editor/command_table.h"
 #include "editor/cursors.h"
+#include "editor/document_file_commands.h"
 #include "editor/draw_application.h"
 #include "editor/draw_window.h"
 #include "editor/line_fill_dialog.h"
@@ -15,12 +16,14 @@
 #include "editor/poly_object_dialog.h"
 #include "editor/preferences_dialog.h"
 #include "editor/print_job.h"
+#include "editor/recent_files.h"
 #include "editor/selection_seam.h"
 #include "editor/view_geometry.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_document.h"
 #include "engine/editor_hooks.h"
 #include "engine/palette.h"
+#include "base/strings.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/float_hint.h"
 #include "toolkit/status_bar.h"
@@ -86,6 +89,52 @@ int Print(XDrawWin& window, int) {
 // The choices stay in the print record for the next print.
 int PrinterSetup(XDrawWin& window, int) {
     RunPrintDialog(window.hwnd, GetSettings()->title, PD_PRINTSETUP, GetSettings()->orientation);
+    return 0;
+}
+
+// New, Open, Save, Save As, Import and Export on the document's folder and name.
+int FileCommand(XDrawWin& window, int id) {
+    AppSettings* s = GetSettings();
+    char* folder = s->drawingsFolder;
+    char* name = s->drawingName;
+    switch (id) {
+    case 3:
+        NewDrawing(window.hwnd, folder, name, window.texts);
+        window.UpdateTitle();
+        break;
+    case 4:
+        if (OpenDrawingFile(window.hwnd, folder, name, 0, 0, window.texts) == 0)
+            window.AddRecentFile(folder, name);
+        break;
+    case 5:
+        SaveDrawing(window.hwnd, folder, name, window.texts);
+        break;
+    case 6:
+        if (SaveDrawingAs(window.hwnd, folder, name, 0, window.texts) == 0)
+            window.AddRecentFile(folder, name);
+        break;
+    case 7:
+        OpenDrawingFile(window.hwnd, folder, name, 0, 1, window.texts);
+        break;
+    default:
+        SaveDrawingAs(window.hwnd, folder, name, 1, window.texts);
+        break;
+    }
+    return 0;
+}
+
+// A recent file: it becomes the document's folder and name and is opened without the browser.
+int RecentFile(XDrawWin& window, int id) {
+    AppSettings* s = GetSettings();
+    const int i = id - 14;
+    if (!HasRecentEntry(s, i)) return 0;
+    char folder[260], name[260];
+    CopyString(folder, s->recentPaths[i], 259);
+    CopyString(name, s->recentNames[i], 259);
+    CopyString(s->drawingsFolder, folder, 259);
+    CopyString(s->drawingName, name, 259);
+    window.AddRecentFile(folder, name);
+    OpenDrawingFile(window.hwnd, s->drawingsFolder, s->drawingName, 1, 0, window.texts);
     return 0;
 }
 
@@ -373,13 +422,13 @@ struct HandlerRange {
 // Ids without an entry (the tools other than Select and PolyObject, 130) only become the
 // current tool, or nothing.
 constexpr HandlerRange kHandlers[] = {
-    {3, 8, Refuse}, // file commands
+    {3, 8, FileCommand},
     {9, 9, Print},
     {10, 10, PrinterSetup},
     {11, 11, TopLevelToolWindow}, // clip-art sheets
     {12, 12, Refuse},             // font samples
     {13, 13, Exit},
-    {14, 18, Refuse},        // recent files
+    {14, 18, RecentFile},
     {20, 24, EditOperation}, // cut, copy, paste, paste a metafile, delete
     {25, 25, Undo},
     {26, 26, EditOperation}, // Select tool: deselect

@@ -6,7 +6,7 @@
 #include "editor/canvas_window.h"
 #include "editor/command_table.h"
 #include "editor/draw_application.h"
-#include "editor/file_command_seam.h"
+#include "editor/document_file_commands.h"
 #include "editor/info_box.h"
 #include "editor/main_layout.h"
 #include "editor/main_ui_texts.h"
@@ -137,12 +137,11 @@ void XDrawWin::OnCreated() {
     s->drawingName[0] = '\0';
     // The drawing keeps its name only when it is opened: a name without its lines would have
     // the next save write an empty drawing over the file.
-    if (commandLine[0] && IsExistingFile(commandLine) && GetFileCommandSeam()->openDrawingFile) {
+    if (commandLine[0] && IsExistingFile(commandLine)) {
         char path[260];
         CopyString(path, commandLine, 259);
         if (SplitPath(s->drawingsFolder, s->drawingName, path) == 0)
-            GetFileCommandSeam()->openDrawingFile(hwnd, s->drawingsFolder, s->drawingName, 1, 0,
-                                                  texts);
+            OpenDrawingFile(hwnd, s->drawingsFolder, s->drawingName, 1, 0, texts);
     }
     LayoutChildren(1);
     SetCurrentTool(0);
@@ -358,9 +357,7 @@ int XDrawWin::CanClose() {
         if (window->Destroy() != 0) return 0;
         *slot = nullptr;
     }
-    if (GetFileCommandSeam()->confirmSaveOnClose &&
-        GetFileCommandSeam()->confirmSaveOnClose(hwnd, texts) != 0)
-        return 0;
+    if (ConfirmSaveOnClose(hwnd, texts) != 0) return 0;
     for (int slot = 0; slot < kMainBarSlots; ++slot) {
         s->toolWindowFlags[slot] = 0;
         if (!bars[slot]) continue;

@@ -2,7 +2,6 @@
 // updates and the command line.
 #include "program_test_support.h"
 
-#include "editor/file_command_seam.h"
 #include "engine/smart_objects.h"
 
 namespace pt = platform::testing;
@@ -88,55 +87,52 @@ TEST_F(ProgramStart, WithAPreviousInstanceTheAcceleratorsAreLoadedWithTheMenu) {
 }
 
 // Records what the file commands would be asked to open.
-struct OpenRecord {
-    int calls = 0;
-    std::string folder, name;
-    int reopen = -1;
+// What the document holds once the program has started with a file on its command line.
+struct OpenedDocument {
+    std::string folder = "unset";
+    std::string name = "unset";
+    bool hasLines = false;
 };
-OpenRecord& Opened() {
-    static OpenRecord record;
-    return record;
-}
 
-int RecordOpen(HWND, char* folder, char* name, std::int16_t reopen, std::int16_t, char**) {
-    Opened().calls++;
-    Opened().folder = folder;
-    Opened().name = name;
-    Opened().reopen = reopen;
-    return 0;
+OpenedDocument TakeDocument() {
+    OpenedDocument d;
+    d.folder = GetSettings()->drawingsFolder;
+    d.name = GetSettings()->drawingName;
+    d.hasLines = GetDrawingDocument()->drawing != nullptr;
+    return d;
 }
 
 TEST_F(ProgramStart, ADrawingNamedRelativeToTheStartFolderIsFoundAfterTheMoveToTheProgramFolder) {
     TempFolder start;
-    WriteFile(start.File("plan.qek"), ";EOH\r\n");
+    WriteFile(start.File("plan.qek"), ";EOH\r\nSS\r\nRS\r\n");
     ASSERT_TRUE(SetCurrentDirectoryA(start.Dos().c_str()));
     // The start-up folder is the current folder when the settings were first used.
     std::snprintf(GetSettings()->startupFolder, sizeof GetSettings()->startupFolder, "%s",
                   start.Dos().c_str());
-    GetFileCommandSeam()->openDrawingFile = RecordOpen;
-    RunProgram({}, "plan.qek");
-    GetFileCommandSeam()->openDrawingFile = nullptr;
-    EXPECT_EQ(Opened().calls, 1);
-    EXPECT_EQ(Opened().folder, start.Dos());
-    EXPECT_EQ(Opened().name, "plan.qek");
-    EXPECT_EQ(Opened().reopen, 1);
+    OpenedDocument opened;
+    RunProgram({[&] { opened = TakeDocument(); }}, "plan.qek");
+    EXPECT_EQ(opened.folder, start.Dos());
+    EXPECT_EQ(opened.name, "plan.qek");
+    EXPECT_TRUE(opened.hasLines);
 }
 
-TEST_F(ProgramStart, ADrawingThatCannotBeOpenedYetIsNotNamedEither) {
+TEST_F(ProgramStart, ADrawingOnTheCommandLineIsOpenedUnchangedAndNamed) {
     WriteFile(folder_.File("PLAN.QEK"), ";EOH\r\nSS\r\nRS\r\n");
-    std::string name = "unset";
-    RunProgram({[&] { name = GetSettings()->drawingName; }},
-               (folder_.Dos() + "\\PLAN.QEK").c_str());
-    EXPECT_EQ(name, "") << "a later save must not write an empty drawing over the file";
+    OpenedDocument opened;
+    RunProgram({[&] { opened = TakeDocument(); }}, (folder_.Dos() + "\\PLAN.QEK").c_str());
+    EXPECT_EQ(opened.name, "PLAN.QEK");
+    EXPECT_TRUE(opened.hasLines);
+    EXPECT_TRUE(pt::MessageBoxes().empty()) << "an unchanged drawing closes without a question";
     EXPECT_EQ(ReadFile(folder_.File("PLAN.QEK")), ";EOH\r\nSS\r\nRS\r\n");
 }
 
 TEST_F(ProgramStart, AMissingCommandLineFileIsIgnored) {
-    GetFileCommandSeam()->openDrawingFile = RecordOpen;
-    RunProgram({}, (folder_.Dos() + "\\NONE.QEK").c_str());
-    RunProgram({}, folder_.Dos().c_str()); // a folder is no drawing
-    GetFileCommandSeam()->openDrawingFile = nullptr;
-    EXPECT_EQ(Opened().calls, 0);
+    for (const std::string& line : {folder_.Dos() + "\\NONE.QEK", folder_.Dos()}) {
+        OpenedDocument opened;
+        RunProgram({[&] { opened = TakeDocument(); }}, line.c_str()); // a folder is no drawing
+        EXPECT_EQ(opened.name, "") << line;
+        EXPECT_FALSE(opened.hasLines) << line;
+    }
 }
 
 TEST_F(ProgramStart, IdleUpdatesRunInIdleModeAndStopWhileTheMainWindowIsMinimized) {

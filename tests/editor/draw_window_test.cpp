@@ -3,7 +3,6 @@
 #include "program_test_support.h"
 
 #include "editor/canvas_window.h"
-#include "editor/file_command_seam.h"
 #include "editor/selection_seam.h"
 #include "editor/view_geometry.h"
 #include "engine/editor_hooks.h"
@@ -369,17 +368,14 @@ public:
     static inline int asked = 0;
 };
 
-int saveQuestions = 0;
-int CountSaveQuestion(HWND, char**) {
-    ++saveQuestions;
-    return 0;
-}
-
 TEST_F(MainWindowTest, TheMainWindowStaysOpenWhileATopLevelToolWindowRefusesToClose) {
     bool openAfterRefusal = false;
-    int questionsAfterRefusal = -1;
-    GetFileCommandSeam()->confirmSaveOnClose = CountSaveQuestion;
+    size_t questionsAfterRefusal = 99;
+    pt::QueueMessageBoxAnswer(IDNO); // the changed drawing is not saved
     const int code = RunProgram({[&] {
+                                     InsertLine(&GetDrawingDocument()->drawing, nullptr, ";EOH",
+                                                0, 1);
+                                     GetSettings()->redrawFlags |= kRedrawModified;
                                      auto* movie = new StubbornWindow(MainWindow());
                                      ASSERT_EQ(movie->Create(), 0);
                                      MainWindow()->movieWindow = movie;
@@ -388,15 +384,14 @@ TEST_F(MainWindowTest, TheMainWindowStaysOpenWhileATopLevelToolWindowRefusesToCl
                                  [&] {
                                      openAfterRefusal = IsWindow(MainWindow()->hwnd) &&
                                                         MainWindow()->movieWindow != nullptr;
-                                     questionsAfterRefusal = saveQuestions;
+                                     questionsAfterRefusal = pt::MessageBoxes().size();
                                      StubbornWindow::allowed = 1;
                                  }});
-    GetFileCommandSeam()->confirmSaveOnClose = nullptr;
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(openAfterRefusal);
     EXPECT_EQ(questionsAfterRefusal, 0) << "the drawing is not asked about while a window stays";
     EXPECT_EQ(StubbornWindow::asked, 2);
-    EXPECT_EQ(saveQuestions, 1);
+    EXPECT_EQ(pt::MessageBoxes().size(), 1u) << "the save question, once";
     EXPECT_TRUE(pt::DescribeWindows().empty());
 }
 
