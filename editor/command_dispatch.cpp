@@ -1,5 +1,6 @@
 #include "editor/command_dispatch.h"
 
+#include "base/strings.h"
 #include "editor/about_box.h"
 #include "editor/canvas_window.h"
 #include "editor/chart_dialog_seam.h"
@@ -23,7 +24,6 @@
 #include "engine/drawing_document.h"
 #include "engine/editor_hooks.h"
 #include "engine/palette.h"
-#include "base/strings.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/float_hint.h"
 #include "toolkit/status_bar.h"

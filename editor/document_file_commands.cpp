@@ -116,8 +116,8 @@ int NewDrawing(HWND window, char*, char* name, char** texts) {
     return 0;
 }
 
-int OpenDrawingFile(HWND window, char* folder, char* name, std::int16_t reopen,
-                    std::int16_t import, char** texts) {
+int OpenDrawingFile(HWND window, char* folder, char* name, std::int16_t reopen, std::int16_t import,
+                    char** texts) {
     char oldFolder[260], oldName[260];
     CopyString(oldFolder, folder, 259);
     CopyString(oldName, name, 259);

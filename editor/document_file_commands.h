@@ -12,8 +12,8 @@
 int NewDrawing(HWND window, char* folder, char* name, char** texts);
 // Open (import 0) or Import (import 1); reopen 1 loads folder\name without the browser. 0 done,
 // -1 cancelled or stopped by the save question.
-int OpenDrawingFile(HWND window, char* folder, char* name, std::int16_t reopen,
-                    std::int16_t import, char** texts);
+int OpenDrawingFile(HWND window, char* folder, char* name, std::int16_t reopen, std::int16_t import,
+                    char** texts);
 // Save under the document's name, Save As when it has none. 0 saved, -1 not saved.
 int SaveDrawing(HWND window, char* folder, char* name, char** texts);
 // Save As (exportFlag 0) or Export (1); 0 done, -1 cancelled or the drawing could not be written

@@ -52,8 +52,8 @@ int WriteDrawingDescription(const char* desc1, const char* desc2) {
         CopyString(value, texts[i], 63);
         char line[80];
         std::snprintf(line, sizeof line, ";Desc%d=%s", i + 1, value);
-        TextLine* written = lines[i] ? ReplaceLineText(list, lines[i], line, 0)
-                                     : InsertLine(list, eoh, line, 0, 0);
+        TextLine* written =
+            lines[i] ? ReplaceLineText(list, lines[i], line, 0) : InsertLine(list, eoh, line, 0, 0);
         if (!written) return -1;
     }
     return 0;

@@ -7,8 +7,8 @@
 #include "base/paths.h"
 #include "base/strings.h"
 #include "base/ui_text_table.h"
-#include "editor/drawing_header.h"
 #include "editor/cursors.h"
+#include "editor/drawing_header.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_context.h"
 #include "engine/error_messages.h"
@@ -44,9 +44,9 @@ constexpr struct {
 
 constexpr std::uint32_t kDescribedTypes =
     kFileTypeQek | kFileTypeQcs | kFileTypeQts | kFileTypeQls | kFileTypeQms | kFileTypeQdp;
-constexpr std::uint32_t kEditableTypes = kFileTypeQek | kFileTypeAi | kFileTypeQcs |
-                                         kFileTypeQts | kFileTypeQls | kFileTypeCsv |
-                                         kFileTypeTxt | kFileTypeQms | kFileTypeQdp;
+constexpr std::uint32_t kEditableTypes = kFileTypeQek | kFileTypeAi | kFileTypeQcs | kFileTypeQts |
+                                         kFileTypeQls | kFileTypeCsv | kFileTypeTxt | kFileTypeQms |
+                                         kFileTypeQdp;
 constexpr std::uint32_t kResultTypes =
     kFileTypeQez | kFileTypeQek | kFileTypeWmf | kFileTypeAi | kFileTypeEps | kFileTypeBmp;
 
@@ -211,11 +211,9 @@ FileBrowserDialog::FileBrowserDialog(WindowBase* owner, FileBrowserRequest* brow
     new XLibGroup(this, Text(3), 0, 16, 136, 308, 60, kGroupEtched, 0, 0, 0);
     folderLine =
         new XLibTButton(this, "", kBrowserFolderLine, 20, 152, 300, 20, kTButtonLeft, 0, 0, 0);
-    totalsLine =
-        new XLibTButton(this, "", kBrowserTotals, 20, 172, 300, 20, kTButtonLeft, 0, 0, 0);
+    totalsLine = new XLibTButton(this, "", kBrowserTotals, 20, 172, 300, 20, kTButtonLeft, 0, 0, 0);
     new XLibTButton(this, Text(5), 0, 16, 204, 148, 20, kTButtonLeft, 0, 0, 0);
-    driveCombo =
-        new ComboBox(this, "", kBrowserDrives, 16, 228, 106, 120, CBS_DROPDOWNLIST, 0, 0);
+    driveCombo = new ComboBox(this, "", kBrowserDrives, 16, 228, 106, 120, CBS_DROPDOWNLIST, 0, 0);
     upButton = new XLibTButton(this, Text(6), kBrowserUp, 128, 228, 36, 24,
                                kTButtonPush | kTButtonFrame | kTButtonCentred, 0, 0, 0);
     folderList =
@@ -265,10 +263,10 @@ void FileBrowserDialog::OnCreated() {
     static constexpr struct {
         int id;
         int hint;
-    } kButtonHints[] = {{kBrowserFacts, 23},      {kBrowserFolderLine, 24}, {kBrowserTotals, 25},
-                        {kBrowserUp, 26},         {kBrowserFind, 34},       {kBrowserCopy, 35},
-                        {kBrowserDelete, 36},     {kBrowserEditText, 37},   {kBrowserRename, 38},
-                        {kBrowserNewFolder, 39},  {kBrowserRemoveFolder, 40}};
+    } kButtonHints[] = {{kBrowserFacts, 23},     {kBrowserFolderLine, 24},  {kBrowserTotals, 25},
+                        {kBrowserUp, 26},        {kBrowserFind, 34},        {kBrowserCopy, 35},
+                        {kBrowserDelete, 36},    {kBrowserEditText, 37},    {kBrowserRename, 38},
+                        {kBrowserNewFolder, 39}, {kBrowserRemoveFolder, 40}};
     for (const auto& h : kButtonHints)
         if (auto* button = dynamic_cast<XLibTButton*>(FindWindowObject(GetDlgItem(hwnd, h.id))))
             button->SetHint(Text(h.hint));
@@ -296,13 +294,13 @@ void FileBrowserDialog::OnCreated() {
         }
     }
     if (request->flags & kBrowseSave) {
-        const std::uint32_t described = kBrowseQcs | kBrowseQts | kBrowseQls | kBrowseQms |
-                                        kBrowseQdp;
+        const std::uint32_t described =
+            kBrowseQcs | kBrowseQts | kBrowseQls | kBrowseQms | kBrowseQdp;
         if (request->flags & kBrowseOwnDescription) {
             ReadFileDescription(request->folder, request->name, desc1, desc2);
-        } else if (data && (request->typeCount > 0 && (std::strcmp(request->extensions[0],
-                                                                   "QEK") == 0 ||
-                                                       (request->flags & described)))) {
+        } else if (data &&
+                   (request->typeCount > 0 && (std::strcmp(request->extensions[0], "QEK") == 0 ||
+                                               (request->flags & described)))) {
             CopyString(desc1, data->desc1, 63);
             CopyString(desc2, data->desc2, 63);
         }
@@ -317,9 +315,8 @@ void FileBrowserDialog::OnCreated() {
 }
 
 void FileBrowserDialog::SelectName(const char* name) {
-    const LRESULT index =
-        SendMessageA(fileList->hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                     reinterpret_cast<LPARAM>(name));
+    const LRESULT index = SendMessageA(fileList->hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(name));
     fileList->SetCurSel(index == LB_ERR ? -1 : static_cast<int>(index));
 }
 
@@ -405,8 +402,7 @@ void FileBrowserDialog::FillLists() {
                       request->extensions[request->currentType]);
         for (std::int16_t first = 1; FindFileEntry(pattern, &info, first) == 0; first = 0)
             if (!info.isFolder)
-                SendMessageA(fileList->hwnd, LB_ADDSTRING, 0,
-                             reinterpret_cast<LPARAM>(info.name));
+                SendMessageA(fileList->hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(info.name));
     }
     if (previousFile >= 0) fileList->SetCurSel(previousFile);
     filling_ = false;
@@ -484,12 +480,16 @@ void FileBrowserDialog::RepaintPreview() {
 }
 
 void FileBrowserDialog::PaintPreview() {
-    if (!previewCheck->IsChecked()) return;
-    const HCURSOR previous = SetCursorById(kCursorWaitId);
     RECT client{};
     GetClientRect(previewPane->hwnd, &client);
     const int width = client.right;
     const int height = client.bottom;
+    if (!previewCheck->IsChecked()) {
+        // No preview: the pane stays empty rather than showing an earlier file.
+        FillUiRect(previewPane->hwnd, nullptr, 2, 2, width - 4, height - 4, 5);
+        return;
+    }
+    const HCURSOR previous = SetCursorById(kCursorWaitId);
     HDC dc = GetDC(previewPane->hwnd);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, 2, 2, width - 2, height - 2);
@@ -529,9 +529,8 @@ void FileBrowserDialog::PaintPreview() {
     else if (named && type == kFileTypeBmp)
         std::snprintf(hint, sizeof hint,
                       "Name\t\t%s\nSize\t\t%ld\nWidth\t\t%ld\nHeight\t\t%ld\nColors\t\t%ld",
-                      request->name, static_cast<long>(fileSize),
-                      static_cast<long>(previewWidth), static_cast<long>(previewHeight),
-                      static_cast<long>(previewColors));
+                      request->name, static_cast<long>(fileSize), static_cast<long>(previewWidth),
+                      static_cast<long>(previewHeight), static_cast<long>(previewColors));
     else
         CopyString(hint, Text(32), 311);
     CopyString(previewHint, hint, 311);
@@ -569,8 +568,9 @@ void FileBrowserDialog::ChangeDrive() {
     SendMessageA(driveCombo->hwnd, CB_GETLBTEXT, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(entry));
     if (std::strlen(entry) < 3) return;
-    char drive[3] = {static_cast<char>(entry[2] >= 'a' && entry[2] <= 'z' ? entry[2] - 32 : entry[2]),
-                     ':', '\0'};
+    char drive[3] = {
+        static_cast<char>(entry[2] >= 'a' && entry[2] <= 'z' ? entry[2] - 32 : entry[2]), ':',
+        '\0'};
     if (!SetCurrentDirectoryA(drive)) SetCurrentDirectoryA(request->folder);
     AfterNavigation();
 }
@@ -595,8 +595,7 @@ void FileBrowserDialog::OnFolderSelected() {
     const int index = folderList->GetCurSel();
     if (index < 0) return;
     char entry[260] = {};
-    if (SendMessageA(folderList->hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) >= 260)
-        return;
+    if (SendMessageA(folderList->hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) >= 260) return;
     SendMessageA(folderList->hwnd, LB_GETTEXT, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(entry));
     if (std::strcmp(entry, "..") == 0) {
@@ -627,8 +626,7 @@ void FileBrowserDialog::OnTypeChosen() {
     SetFocus(nameEdit->hwnd);
 }
 
-LRESULT FileBrowserDialog::HandleMessage(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT FileBrowserDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == MsgOwnerDraw && static_cast<int>(wParam) == kBrowserPreview) {
         PaintPreview();
         return 1;
@@ -637,7 +635,7 @@ LRESULT FileBrowserDialog::HandleMessage(HWND window, UINT message, WPARAM wPara
         static constexpr struct {
             int id;
             int hint;
-        } kSystemHints[] = {{kBrowserName, 20},     {kBrowserDesc1, 21},  {kBrowserDesc2, 22},
+        } kSystemHints[] = {{kBrowserName, 20},     {kBrowserDesc1, 21},   {kBrowserDesc2, 22},
                             {kBrowserFiles, 27},    {kBrowserFolders, 28}, {kBrowserTypes, 29},
                             {kBrowserFindText, 33}, {kBrowserDrives, 42}};
         const HWND over = reinterpret_cast<HWND>(wParam);
@@ -649,14 +647,14 @@ LRESULT FileBrowserDialog::HandleMessage(HWND window, UINT message, WPARAM wPara
         ShowHint(nullptr, nullptr);
         return 0;
     }
-    if (message != WM_COMMAND || filling_) return XLibDialog::HandleMessage(window, message, wParam, lParam);
+    if (message != WM_COMMAND || filling_)
+        return XLibDialog::HandleMessage(window, message, wParam, lParam);
     const int control = LOWORD(wParam);
     const int code = HIWORD(wParam);
     switch (control) {
     case kBrowserName:
         if (code == EN_CHANGE && !(request->flags & kBrowseFolderOnly))
-            EnableWindow(okButton->hwnd,
-                         GetWindowTextLengthA(nameEdit->hwnd) > 0 ? TRUE : FALSE);
+            EnableWindow(okButton->hwnd, GetWindowTextLengthA(nameEdit->hwnd) > 0 ? TRUE : FALSE);
         break;
     case kBrowserFiles:
         if (code == LBN_SELCHANGE) OnFileSelected();
@@ -728,6 +726,7 @@ int FileBrowserDialog::CanClose() {
             data->height = previewHeight;
             data->colors = previewColors;
         }
+        UpdateTypeControls();
         request->asPicture = asPictureCheck->IsChecked() ? 1 : 0;
         return Join(request->folder, request->name, request->fullPath) &&
                        ExistingFile(request->fullPath)

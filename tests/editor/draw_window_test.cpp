@@ -372,21 +372,21 @@ TEST_F(MainWindowTest, TheMainWindowStaysOpenWhileATopLevelToolWindowRefusesToCl
     bool openAfterRefusal = false;
     size_t questionsAfterRefusal = 99;
     pt::QueueMessageBoxAnswer(IDNO); // the changed drawing is not saved
-    const int code = RunProgram({[&] {
-                                     InsertLine(&GetDrawingDocument()->drawing, nullptr, ";EOH",
-                                                0, 1);
-                                     GetSettings()->redrawFlags |= kRedrawModified;
-                                     auto* movie = new StubbornWindow(MainWindow());
-                                     ASSERT_EQ(movie->Create(), 0);
-                                     MainWindow()->movieWindow = movie;
-                                     platform::InputCloseRequest(MainWindow()->hwnd);
-                                 },
-                                 [&] {
-                                     openAfterRefusal = IsWindow(MainWindow()->hwnd) &&
-                                                        MainWindow()->movieWindow != nullptr;
-                                     questionsAfterRefusal = pt::MessageBoxes().size();
-                                     StubbornWindow::allowed = 1;
-                                 }});
+    const int code =
+        RunProgram({[&] {
+                        InsertLine(&GetDrawingDocument()->drawing, nullptr, ";EOH", 0, 1);
+                        GetSettings()->redrawFlags |= kRedrawModified;
+                        auto* movie = new StubbornWindow(MainWindow());
+                        ASSERT_EQ(movie->Create(), 0);
+                        MainWindow()->movieWindow = movie;
+                        platform::InputCloseRequest(MainWindow()->hwnd);
+                    },
+                    [&] {
+                        openAfterRefusal =
+                            IsWindow(MainWindow()->hwnd) && MainWindow()->movieWindow != nullptr;
+                        questionsAfterRefusal = pt::MessageBoxes().size();
+                        StubbornWindow::allowed = 1;
+                    }});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(openAfterRefusal);
     EXPECT_EQ(questionsAfterRefusal, 0) << "the drawing is not asked about while a window stays";

@@ -297,6 +297,9 @@ TEST_F(ProgramOnTheDesktop, StartsAsTheHeadlessRunDrawsItAndARectangleDraggedWit
     EXPECT_EQ(after.At(a.x - 10, (a.y + b.y) / 2), 0xFFFFFFu) << "outside";
 
     kill(program, SIGTERM);
+    // The drawing has changed: the save question comes first, and N answers No.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(desktop.Xdotool({"key", "n"}));
     EXPECT_EQ(WaitFor(program, 10000), 0);
     EXPECT_TRUE(FileExists(programFolder.File("tessalyne.INI")))
         << "the settings are written on the way out";

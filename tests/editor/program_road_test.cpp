@@ -53,6 +53,7 @@ TEST_F(ProgramRoad, ARectangleDrawnOnTheCanvasLandsInTheDrawingAndOnTheScreen) {
                   static_cast<unsigned long>(a.penColor), static_cast<unsigned long>(a.fillColor),
                   static_cast<unsigned long>(a.fill2Color), a.lineStyle, a.lineWidth, a.bezier,
                   a.fillMode);
+    pt::QueueMessageBoxAnswer(IDNO); // the drawing is not saved on the way out
     RunProgram({[&] {
                     saveGreyedBefore = MenuItemGreyed(5);
                     Command(100); // the Rectangle tool, by its command id
