@@ -265,6 +265,47 @@ TEST_F(FontEditWindow, ScaleAsksAndScalesTheWholeFontByTheAnswer) {
     EXPECT_EQ(editor_->State().view.modified, 1);
 }
 
+TEST_F(FontEditWindow, TheCharacterStopsAtItsEndsAndUndoForgetsAChangedCharacter) {
+    HWND list = GetDlgItem(editor_->hwnd, 3030);
+    auto choose = [&](int c) {
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(c), 0);
+        SendMessageA(editor_->hwnd, WM_COMMAND, MAKEWPARAM(3030, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        pt::PumpUntilIdle();
+    };
+    choose(255);
+    EXPECT_EQ(editor_->State().view.character, 255);
+    Command(513);
+    EXPECT_EQ(editor_->State().view.character, 255);
+    choose(0);
+    Command(512);
+    EXPECT_EQ(editor_->State().view.character, 0);
+    // Delete 'A', go on to 'B' and back: Undo has nothing left to bring back.
+    choose('A');
+    Command(508);
+    ASSERT_EQ(editor_->State().font->glyphLength['A'], 0);
+    Command(513);
+    Command(512);
+    Command(505);
+    EXPECT_EQ(editor_->State().font->glyphLength['A'], 0);
+}
+
+// While points are being edited, a repaint shows the stored glyph, not the edit.
+TEST_F(FontEditWindow, ARepaintDuringEditingShowsTheStoredGlyph) {
+    Command(509);
+    Drag(103, 214, 200, 100);
+    HDC dc = GetDC(pane_);
+    const COLORREF atMoved = GetPixel(dc, 200, 100);
+    ReleaseDC(pane_, dc);
+    EXPECT_EQ(atMoved, RGB(0, 0, 0)); // the moved point's cell outline
+    InvalidateRect(pane_, nullptr, FALSE);
+    pt::PumpUntilIdle();
+    dc = GetDC(pane_);
+    EXPECT_EQ(GetPixel(dc, 200, 100), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 102, 213), RGB(0, 0, 0)); // the stored corner's cell
+    ReleaseDC(pane_, dc);
+}
+
 TEST_F(FontEditWindow, ExitFromTheMenuClosesAtOnceAndTellsTheOwner) {
     editor_->State().view.modified = 1;
     SendMessageA(frame_->hwnd, WM_COMMAND, 504, 0);
