@@ -1,6 +1,8 @@
 // The program on a real X server: the executable started under a private Xvfb shows its main
 // window with menu, bars and canvas exactly as the headless run of the same start draws it, and
-// a rectangle dragged with xdotool lands in the drawing (it survives a full repaint).
+// a rectangle dragged with xdotool lands in the drawing (it survives a full repaint) and is
+// printed from the Print dialog into a PDF file.
+#include "../platform/print/pdf_tools.h"
 #include "program_test_support.h"
 
 #include "editor/canvas_window.h"
@@ -45,13 +47,20 @@ std::vector<char*> Argv(const std::vector<std::string>& args) {
     return argv;
 }
 
-// Starts a program with the given environment additions; its process id, or -1.
+// Starts a program with the given environment additions, which replace variables of the same
+// name; its process id, or -1.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
             int outFd = -1) {
     std::vector<std::string> environment;
+    auto replaced = [&](const std::string& entry) {
+        for (const std::string& e : env)
+            if (entry.compare(0, e.find('=') + 1, e, 0, e.find('=') + 1) == 0) return true;
+        return false;
+    };
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("TESSALYNE_BACKEND=", 0) == 0) continue; // the desktop, not headless
+        if (replaced(entry)) continue;
         environment.push_back(entry);
     }
     environment.insert(environment.end(), env.begin(), env.end());
@@ -234,7 +243,12 @@ TEST_F(ProgramOnTheDesktop, StartsAsTheHeadlessRunDrawsItAndARectangleDraggedWit
     // The pointer where the headless run has it, on the tool bar's empty end, from the start.
     ASSERT_TRUE(desktop.Xdotool(
         {"mousemove", std::to_string(kPointerAway.x), std::to_string(kPointerAway.y)}));
-    const pid_t program = Spawn({exe}, desktop.Env());
+    // Printing goes to the PDF file destination, in the program's folder on A4: no queue of the
+    // machine is reached.
+    std::vector<std::string> env = desktop.Env();
+    env.insert(env.end(), {"HOME=" + programFolder.Path(), "PAPERSIZE=a4",
+                           "CUPS_SERVER=" + programFolder.File("no-cups-here")});
+    const pid_t program = Spawn({exe}, env);
     ASSERT_GT(program, 0);
     ASSERT_TRUE(desktop.Xdotool({"search", "--sync", "--onlyvisible", "--name", "Tessalyne"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -295,6 +309,26 @@ TEST_F(ProgramOnTheDesktop, StartsAsTheHeadlessRunDrawsItAndARectangleDraggedWit
     EXPECT_EQ(after.At((a.x + b.x) / 2, a.y), 0x000000u) << "top edge";
     EXPECT_EQ(after.At((a.x + b.x) / 2, (a.y + b.y) / 2), 0xFFFFFFu) << "inside";
     EXPECT_EQ(after.At(a.x - 10, (a.y + b.y) / 2), 0xFFFFFFu) << "outside";
+
+    // Ctrl+P and Enter in the Print dialog: the drawing on an A4 page of the PDF file.
+    ASSERT_TRUE(desktop.Xdotool({"key", "ctrl+p"}));
+    ASSERT_TRUE(desktop.Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Print$"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(desktop.Xdotool({"key", "Return"}));
+    const std::string pdf = programFolder.File("print.pdf");
+    for (int wait = 0; wait < 50 && !FileExists(pdf); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(FileExists(pdf));
+    EXPECT_EQ(printtest::PdfInfo(pdf, "Pages"), "1");
+    EXPECT_NE(printtest::PdfInfo(pdf, "Page size").find("(A4)"), std::string::npos);
+    // The rectangle's outline at 72 dpi: the canvas shows the page at its zoom, so the page's
+    // picture of the 160 x 100 pixel drag keeps its proportions.
+    const printtest::PageImage page(pdf, 1);
+    const printtest::PageImage::Box outline = page.BoxOf({0, 0, 0});
+    ASSERT_GT(outline.right, outline.left);
+    const double aspect =
+        double(outline.right - outline.left) / double(outline.bottom - outline.top);
+    EXPECT_NEAR(aspect, 160.0 / 100.0, 0.1);
 
     kill(program, SIGTERM);
     // The drawing has changed: the save question comes first, and N answers No.
