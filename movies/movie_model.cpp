@@ -2,6 +2,8 @@
 
 #include "base/strings.h"
 #include "engine/app_settings.h"
+#include "movies/cel_bitmap_cache.h"
+#include "movies/movie_player.h"
 #include "movies/qmz_package.h"
 #include "movies/script_line_fields.h"
 
@@ -115,11 +117,6 @@ std::string PathLine(const Cel& c) {
 
 } // namespace
 
-MoviePlayerHooks* GetMoviePlayerHooks() {
-    static MoviePlayerHooks hooks{};
-    return &hooks;
-}
-
 std::int16_t ResetCel(Cel* cel) {
     if (!cel) return -1;
     std::memset(cel, 0, sizeof(Cel));
@@ -139,9 +136,8 @@ std::int16_t ResetScene(Scene* scene) {
 
 std::int16_t ResetMovie(MovieState* state) {
     if (!state) return -1;
-    MoviePlayerHooks* hooks = GetMoviePlayerHooks();
-    if (hooks->stopMovie) hooks->stopMovie(state);
-    if (hooks->freeCelBitmapCache) hooks->freeCelBitmapCache();
+    StopMovie(state);
+    FreeCelBitmapCache();
     if (state->frameBitmap) DeleteObject(state->frameBitmap);
     FreeLineList(&state->script);
     CloseQmzPackage(state);

@@ -139,14 +139,6 @@ struct MovieState {
     Scene scene; // the working scene
 };
 
-// The player's part of a reset, filled in by the player: stop playback (with the cel bitmaps it
-// owns) and empty the program-wide bitmap cache. Unset hooks do nothing.
-struct MoviePlayerHooks {
-    std::int16_t (*stopMovie)(MovieState* state);
-    void (*freeCelBitmapCache)();
-};
-MoviePlayerHooks* GetMoviePlayerHooks();
-
 // 0, -1 for null. A reset cel is "Untitled", 100 % in all four sizes and the clip size; a reset
 // scene is "Untitled" with ten reset cels and 0 frames.
 std::int16_t ResetCel(Cel* cel);

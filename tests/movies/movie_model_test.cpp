@@ -68,21 +68,6 @@ TEST_F(MovieModel, Resets) {
     EXPECT_EQ(ResetMovie(nullptr), -1);
 }
 
-TEST_F(MovieModel, ResetAsksThePlayerToStopAndFreeItsCache) {
-    static int stops = 0, frees = 0;
-    GetMoviePlayerHooks()->stopMovie = [](MovieState*) -> std::int16_t {
-        ++stops;
-        return 0;
-    };
-    GetMoviePlayerHooks()->freeCelBitmapCache = [] { ++frees; };
-    Script({"SCN,1,a,0,0,,0,0"});
-    ResetMovie(&state);
-    EXPECT_EQ(stops, 1);
-    EXPECT_EQ(frees, 1);
-    EXPECT_EQ(state.script, nullptr);
-    *GetMoviePlayerHooks() = MoviePlayerHooks{};
-}
-
 TEST_F(MovieModel, SeekCountsScenesAndFrames) {
     Load(); // scenes of 48, 0 and 12 frames
     struct Case {
