@@ -4,6 +4,7 @@
 #include "charts/chart_hooks.h"
 #include "editor/draw_application.h"
 #include "fonteditor/font_editor_hooks.h"
+#include "movies/movie_hooks_setup.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/dos_namespace.h"
 #include "resources/program_resources.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     tessalyne::RegisterProgramResources();
     InstallFontEditorHooks();
     InstallChartHooks();
+    InstallMovieHooks();
     std::string commandLine;
     if (!platform::ConvertCommandLine(argc, argv, commandLine)) {
         std::fprintf(stderr, "%s: the file name on the command line cannot be used\n",

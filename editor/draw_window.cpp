@@ -323,7 +323,8 @@ WindowBase** XDrawWin::TopLevelSlot(int id) {
 int XDrawWin::OpenTopLevelToolWindow(int id) {
     WindowBase** slot = TopLevelSlot(id);
     if (!slot) return -1;
-    if (*slot && IsWindow((*slot)->hwnd)) {
+    // A window the user closed has deleted its object: only a registered object is looked at.
+    if (*slot && IsRegisteredObject(*slot) && IsWindow((*slot)->hwnd)) {
         ShowWindow((*slot)->hwnd, SW_RESTORE);
         SetFocus((*slot)->hwnd);
         return 0;

@@ -65,22 +65,6 @@ void DeleteCelBitmaps(MovieState* state) {
     for (int c = 0; c < kSceneCels; ++c) DeleteSlotBitmaps(state, c);
 }
 
-// Fills the inclusive rectangle of the memory context with the colour through the graphics
-// kernel, as a drawing would fill it.
-void FillWithColour(HWND view, HDC dc, CmykColor colour, LONG left, LONG top, LONG right,
-                    LONG bottom) {
-    DrawingContext context{};
-    InitDrawingContext(view, dc, &context, kOutputPlainWindow);
-    const RECT clip{left, top, right + 1, bottom + 1};
-    SetClipMode(&clip, 1);
-    GxAttributes attributes{};
-    attributes.renderType = RenderFill;
-    attributes.penColor = attributes.fillColor = colour;
-    attributes.fill2Color = GetPaletteColor(0);
-    SetGxAttributes(&attributes);
-    DrawRect(&context, left, top, right, bottom);
-}
-
 void CopyBitmap(HDC target, LONG width, LONG height, HDC like, HBITMAP source) {
     MemoryDc from(like, source);
     BitBlt(target, 0, 0, width, height, from.Get(), 0, 0, SRCCOPY);
@@ -110,7 +94,7 @@ int BuildBackground(MovieState* state, HDC dc, HWND view, LONG left, LONG top, L
     const CmykColor colour = own ? scene.backgroundColour : state->backgroundColour;
     const char* drawing = own ? scene.backgroundDrawing : state->backgroundDrawing;
     if (kind & BackgroundColour)
-        FillWithColour(view, frame.Get(), colour, left, top, right, bottom);
+        FillColourRect(view, frame.Get(), colour, left, top, right, bottom);
     if (!(kind & BackgroundDrawing) || !drawing[0]) return 0;
     char key[kPathBufferSize];
     PictureKey(drawing, key);
@@ -188,6 +172,20 @@ void MaskCel(HDC like, HDC work, HBITMAP picture, LONG pictureWidth, LONG pictur
 }
 
 } // namespace
+
+void FillColourRect(HWND view, HDC dc, CmykColor colour, LONG left, LONG top, LONG right,
+                    LONG bottom) {
+    DrawingContext context{};
+    InitDrawingContext(view, dc, &context, kOutputPlainWindow);
+    const RECT clip{left, top, right + 1, bottom + 1};
+    SetClipMode(&clip, 1);
+    GxAttributes attributes{};
+    attributes.renderType = RenderFill;
+    attributes.penColor = attributes.fillColor = colour;
+    attributes.fill2Color = GetPaletteColor(0);
+    SetGxAttributes(&attributes);
+    DrawRect(&context, left, top, right, bottom);
+}
 
 std::int16_t StartMovie(MovieState* state, HWND view, std::int16_t play) {
     if (!state || !view || !state->script) return -1;
@@ -371,7 +369,7 @@ int LoadCelBitmap(MovieState* state, HDC dc, HWND view, LONG width, LONG height)
                 MemoryDc target(dc, picture);
                 // The picture starts in the transparent colour, so what the file leaves
                 // undrawn is see-through.
-                FillWithColour(view, target.Get(), cel.transparentColour, 0, 0, pictureWidth - 1,
+                FillColourRect(view, target.Get(), cel.transparentColour, 0, 0, pictureWidth - 1,
                                pictureHeight - 1);
                 char path[kPathBufferSize];
                 JoinPathCopy(cel.folder, cel.files[i], path);

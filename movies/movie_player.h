@@ -32,5 +32,9 @@ std::int16_t RenderMovieFrame(MovieState* state, HDC dc, HWND view, LONG left, L
 int LoadCelBitmap(MovieState* state, HDC dc, HWND view, LONG width, LONG height);
 // Composes the shown cels over the background frame and puts the frame on the view.
 void CompositeCel(HDC dc, MovieState* state, LONG width, LONG height);
+// Fills the inclusive rectangle of dc with the colour through the graphics kernel, as a drawing
+// would fill it (the window is the one the context belongs to, or the view it is made for).
+void FillColourRect(HWND window, HDC dc, CmykColor colour, LONG left, LONG top, LONG right,
+                    LONG bottom);
 // Repaints the view from the background frame. 0; -1 without a live view or a frame.
 std::int16_t PaintMovieView(MovieState* state, HDC dc, HWND window);

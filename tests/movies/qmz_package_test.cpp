@@ -33,8 +33,7 @@ const std::string kWalker =
     ";BRect=0,0,100,100\r\n* walker\r\nSS\r\nTR 50,50\r\nRE -10,-10,10,10\r\nRS\r\n";
 const std::string kOtherWalker = ";BRect=0,0,100,100\r\nLI 0,0,100,100\r\n";
 // Byte strings with NULs inside: their length is the literal's, less its terminator.
-template <std::size_t N>
-std::string Bytes(const char (&literal)[N]) {
+template <std::size_t N> std::string Bytes(const char (&literal)[N]) {
     return std::string(literal, N - 1);
 }
 
