@@ -1,8 +1,11 @@
 #include "movies/movie_edit_window.h"
 
+#include "movies/movie_control.h"
 #include "movies/movie_editing.h"
+#include "movies/movie_editor_page.h"
 #include "movies/movie_globals_page.h"
 #include "movies/movie_player.h"
+#include "movies/scene_editor_page.h"
 #include "toolkit/tab_group.h"
 #include "toolkit/window_registry.h"
 
@@ -14,6 +17,8 @@ namespace {
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 constexpr int kGlobalsPageId = 4001;
+constexpr int kMovieEditorPageId = 4002;
+constexpr int kSceneEditorPageId = 4003;
 
 const char* const kTabNames[] = {"Globals", "Movie Editor", "Scene Editor"};
 const char* const kTabHints[] = {"Global Movie Options", "Movie Editor.\nArrange Scenes",
@@ -63,6 +68,11 @@ void XMovieEdit::OnCreated() {
     PostMessageA(hwnd, WM_COMMAND, kMovieEditTitle, 0);
     Layout();
     StartNewMovie(&movie);
+    // The first page was built with the tab group, before the new movie.
+    if (auto* globals = dynamic_cast<XConMovieGlobals*>(page)) {
+        globals->RefreshFields();
+        globals->player->ShowPosition();
+    }
 }
 
 int XMovieEdit::CanClose() {
@@ -105,10 +115,16 @@ void XMovieEdit::ChoosePage(int index) {
     case 0:
         made = new XConMovieGlobals(host, "", kGlobalsPageId, 0, 0, host->w, host->h, 0, 0, state);
         break;
+    case 1:
+        made = new XConMovieEditor(host, "", kMovieEditorPageId, 0, 0, host->w, host->h, 0, 0,
+                                   state, &sceneClipboard);
+        break;
     default:
+        made = new XConSceneEditor(host, "", kSceneEditorPageId, 0, 0, host->w, host->h, 0, 0,
+                                   state, &sceneClipboard, &celClipboard);
         break;
     }
-    if (!made || made->Create() != 0) return;
+    if (made->Create() != 0) return;
     page = made;
     ShowWindow(page->hwnd, SW_SHOW);
 }

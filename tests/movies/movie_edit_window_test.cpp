@@ -3,9 +3,12 @@
 #include "movie_editor_test_support.h"
 
 #include "editor/top_level_windows.h"
+#include "movies/movie_editor_page.h"
 #include "movies/movie_globals_page.h"
 #include "movies/movie_hooks_setup.h"
 #include "movies/movie_script.h"
+#include "movies/scene_editor_page.h"
+#include "platform/testing/window_inspection.h"
 #include "platform/testing/loop_driver.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit_box.h"
@@ -183,11 +186,15 @@ TEST_F(MovieEditWindow, CancelOnTheSaveQuestionKeepsTheWindowNoClosesIt) {
 
 TEST_F(MovieEditWindow, TabsBuildTheirPageWhenChosen) {
     Open();
-    WindowBase* first = editor->page;
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(Globals(), nullptr);
     editor->tabs->SelectPage(1);
     Pump();
-    EXPECT_FALSE(IsRegisteredObject(first)) << "the page left is destroyed";
+    EXPECT_EQ(pt::FindWindowOfClass("XConMovieGlobals"), nullptr) << "the page left is destroyed";
+    EXPECT_NE(dynamic_cast<XConMovieEditor*>(editor->page), nullptr);
+    editor->tabs->SelectPage(2);
+    Pump();
+    EXPECT_NE(dynamic_cast<XConSceneEditor*>(editor->page), nullptr);
+    EXPECT_EQ(pt::FindWindowOfClass("XConMovieEditor"), nullptr);
     editor->tabs->SelectPage(0);
     Pump();
     ASSERT_NE(Globals(), nullptr);
