@@ -28,6 +28,8 @@ const char* const kTabHints[] = {"Global Movie Options", "Movie Editor.\nArrange
 
 XMovieEdit::XMovieEdit(HINSTANCE instanceHandle, HWND ownerHwnd, const char* caption)
     : XLibWindow(instanceHandle, ownerHwnd, caption) {
+    // Closing the movie editor never ends the program, also when it has no owner.
+    noQuit = 1;
     state = &movie;
     InitWindow();
 }
