@@ -8,6 +8,7 @@
 #include "charts/chart_style_page.h"
 #include "charts/chart_types_page.h"
 #include "editor/chart_dialog_seam.h"
+#include "editor/selection_seam.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_document.h"
 #include "toolkit/window_registry.h"
@@ -42,20 +43,13 @@ ChartDialogPage* MakePage(int index, WindowBase* parent, int width, int height, 
 ChartDialog::ChartDialog(WindowBase* owner)
     : XLibDialog(owner, kBlankDialogTemplateId, kChartDialogBackground, 1) {
     texts_.Load(GetSettings()->programFolder, kChartDialogTextFile, 140, false);
-    const ChartDialogSeam* seam = GetChartDialogSeam();
     ResetChartStyle(&style);
-    ChartStyle chart;
-    ResetChartStyle(&chart);
-    if (seam->getSelectionProperty &&
-        seam->getSelectionProperty(kPropertyChartStyle, &chart, sizeof chart) == 0)
-        style = chart;
-    if (seam->getSelectionProperty)
-        seam->getSelectionProperty(kPropertyChartData, &data, sizeof data);
+    GetSelectionPropertyHook(kPropertyChartStyle, &style, sizeof style);
+    GetSelectionPropertyHook(kPropertyChartData, &data, sizeof data);
     data.decimals =
         style.axis1Decimals > style.axis0Decimals ? style.axis1Decimals : style.axis0Decimals;
     char file[kPathBufferSize] = {};
-    if (seam->getSelectionProperty)
-        seam->getSelectionProperty(kPropertyChartDataFile, file, sizeof file);
+    GetSelectionPropertyHook(kPropertyChartDataFile, file, sizeof file);
     file[kPathBufferSize - 1] = '\0';
     if (file[0]) {
         char path[kPathBufferSize];
@@ -120,9 +114,7 @@ LRESULT ChartDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
 
 int ChartDialog::CanClose() {
     ClosePage();
-    const ChartDialogSeam* seam = GetChartDialogSeam();
-    if (!seam->setSelectionProperty) return 1;
-    seam->setSelectionProperty(kPropertyChartStyle, &style, sizeof style);
+    SetSelectionPropertyHook(kPropertyChartStyle, &style, sizeof style, 0);
     char file[kPathBufferSize] = {};
     if ((style.flags & ChartLinkedData) && data.folder[0] && data.fileName[0]) {
         char folder[kPathBufferSize], name[kPathBufferSize];
@@ -131,14 +123,14 @@ int ChartDialog::CanClose() {
         JoinPath(folder, name, file);
         FreeLineList(&data.rows); // the data lives in the file
     }
-    seam->setSelectionProperty(kPropertyChartDataFile, file, sizeof file);
-    seam->setSelectionProperty(kPropertyChartData, &data, sizeof data);
+    SetSelectionPropertyHook(kPropertyChartDataFile, file, sizeof file, 0);
+    SetSelectionPropertyHook(kPropertyChartData, &data, sizeof data, 0);
     return 1;
 }
 
 std::int16_t RunChartDialog(HWND owner) {
     WindowBase* ownerObject = owner ? FindWindowObject(owner) : nullptr;
-    const ChartDialogSeam* seam = GetChartDialogSeam();
+    const SelectionSeam* seam = GetSelectionSeam();
     if (!ownerObject || !seam->getSelectionProperty || !seam->setSelectionProperty) {
         MessageBeep(0); // no chart to work on
         return -1;

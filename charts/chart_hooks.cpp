@@ -8,6 +8,8 @@
 #include "charts/chart_renderer.h"
 #include "charts/chart_style.h"
 #include "editor/chart_dialog_seam.h"
+#include "editor/colour_picker.h"
+#include "editor/colour_swatches.h"
 #include "editor/input_box.h"
 #include "engine/error_messages.h"
 #include "engine/host_hooks.h"
@@ -19,12 +21,21 @@ int RunChartInputBox(HWND owner, const char* caption, const char* prompt, char* 
     return RunInputBox(owner, caption, prompt, text, size - 1, nullptr, nullptr, 0);
 }
 
+// The editor's colour chooser, which answers the given colour when cancelled.
+int RunChartColorPicker(HWND owner, CmykColor* color) {
+    *color = RunColorPicker(owner, *color);
+    return 0;
+}
+
 } // namespace
 
 void InstallChartHooks() {
     GetHostHooks()->drawChartBlock = DrawChartBlock;
     GetChartDialogSeam()->runChartDialog = RunChartDialog;
-    GetChartDialogServices()->runInputBox = RunChartInputBox;
+    ChartDialogServices* services = GetChartDialogServices();
+    services->runInputBox = RunChartInputBox;
+    services->runColorPicker = RunChartColorPicker;
+    services->paintColorSwatch = PaintColorSwatch;
 }
 
 int DrawChartBlock(DrawingContext* context, const TextLine* styleFirst, const TextLine* styleEnd,

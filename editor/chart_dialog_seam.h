@@ -1,7 +1,7 @@
-// What the editor needs of the chart dialog, which lives in the charts layer above it, and what
-// the chart dialog needs of the selection's chart properties. The charts layer fills in the
-// dialog at start-up; the object properties unit fills in the two property entries. While the
-// dialog entry is empty the chart commands are refused with a beep.
+// What the editor needs of the chart dialog, which lives in the charts layer above it: the charts
+// layer fills the seam in at start-up. While it is empty the chart commands are refused with a
+// beep. The dialog reads and writes the chart through the selection's property entries
+// (selection_seam.h) with the keys below.
 #pragma once
 
 #include "platform/win32.h"
@@ -18,10 +18,6 @@ struct ChartDialogSeam {
     // Edits the selected chart; 0 when it ended with OK and the chart was written back, -1
     // when it was cancelled or could not be shown.
     std::int16_t (*runChartDialog)(HWND owner);
-    // Reads a property of the selected object into block (size bytes); 0 or an error code.
-    std::int16_t (*getSelectionProperty)(int key, void* block, int size);
-    // Writes a property block back into the drawing's lines; 0, or -1 when it cannot.
-    std::int16_t (*setSelectionProperty)(int key, const void* block, int size);
 };
 
 ChartDialogSeam* GetChartDialogSeam();

@@ -12,6 +12,8 @@
 #include "charts/chart_type_grid.h"
 #include "charts/chart_types_page.h"
 #include "editor/chart_dialog_seam.h"
+#include "editor/colour_swatches.h"
+#include "editor/selection_seam.h"
 #include "engine/app_settings.h"
 #include "engine/engine_test_support.h"
 #include "engine/host_hooks.h"
@@ -46,7 +48,7 @@ ChartStore& Store() {
     return store;
 }
 
-std::int16_t GetProperty(int key, void* block, int size) {
+int GetProperty(int key, void* block, int size) {
     ChartStore& s = Store();
     if (key == kPropertyChartStyle && size == sizeof(ChartStyle))
         std::memcpy(block, &s.style, sizeof s.style);
@@ -60,7 +62,7 @@ std::int16_t GetProperty(int key, void* block, int size) {
     return 0;
 }
 
-std::int16_t SetProperty(int key, const void* block, int) {
+int SetProperty(int key, const void* block, int, std::uint32_t) {
     ChartStore& s = Store();
     ++s.writes;
     if (key == kPropertyChartStyle) std::memcpy(&s.style, block, sizeof s.style);
@@ -143,8 +145,9 @@ protected:
         seam_ = *GetChartDialogSeam();
         services_ = *GetChartDialogServices();
         InstallChartHooks();
-        GetChartDialogSeam()->getSelectionProperty = GetProperty;
-        GetChartDialogSeam()->setSelectionProperty = SetProperty;
+        selection_ = *GetSelectionSeam();
+        GetSelectionSeam()->getSelectionProperty = GetProperty;
+        GetSelectionSeam()->setSelectionProperty = SetProperty;
         *GetChartDialogServices() = ChartDialogServices{};
         GetChartDialogServices()->runFileBrowser = FakeBrowser;
         GetChartDialogServices()->runInputBox = FakeInputBox;
@@ -159,6 +162,7 @@ protected:
         owner->Destroy();
         ClearChartData(&Store().data);
         *GetChartDialogSeam() = seam_;
+        *GetSelectionSeam() = selection_;
         *GetChartDialogServices() = services_;
         ToolkitTest::TearDown();
     }
@@ -191,6 +195,7 @@ protected:
 
     ProbeWindow* owner = nullptr;
     ChartDialogSeam seam_{};
+    SelectionSeam selection_{};
     ChartDialogServices services_{};
 };
 
@@ -477,8 +482,10 @@ TEST_F(ChartDialogTest, WithoutChartPropertiesOrAToolkitOwnerTheDialogDoesNotOpe
     *GetChartDialogServices() = ChartDialogServices{};
     InstallChartHooks();
     EXPECT_NE(GetChartDialogServices()->runInputBox, nullptr) << "the editor's input box";
+    EXPECT_NE(GetChartDialogServices()->runColorPicker, nullptr);
+    EXPECT_EQ(GetChartDialogServices()->paintColorSwatch, &PaintColorSwatch);
     EXPECT_EQ(RunChartDialog(nullptr), -1);
-    GetChartDialogSeam()->getSelectionProperty = nullptr;
+    GetSelectionSeam()->getSelectionProperty = nullptr;
     EXPECT_EQ(RunChartDialog(owner->hwnd), -1);
     EXPECT_EQ(Store().writes, 0);
 }
