@@ -1,7 +1,8 @@
-// The dialogs the chart dialog opens from its pages: the file browser, the font dialog, the
-// colour picker and the input box, and the colour swatch painter. They belong to the editor's
-// dialogs; InstallChartHooks connects the ones the program has. An entry left empty makes its
-// button beep and change nothing (the swatch is then painted as a plain colour).
+// The dialogs the chart dialog opens from its pages: the font dialog, the colour picker and the
+// input box, and the colour swatch painter (the file browser comes through the editor's file
+// choice seam). They belong to the editor's dialogs; InstallChartHooks connects the ones the
+// program has. An entry left empty makes its button beep and change nothing (the swatch is then
+// painted as a plain colour).
 #pragma once
 
 #include "engine/cmyk_color.h"
@@ -17,11 +18,6 @@ inline constexpr std::uint32_t kBrowseStyleSheets = 0x100000; // QCS
 inline constexpr std::uint32_t kBrowseChartData = 0x800000;   // CSV
 
 struct ChartDialogServices {
-    // Lets the user choose a file in folder\name (260 bytes each, updated on a choice); desc1 and
-    // desc2 (64 bytes each, or null) are the descriptions a saved style sheet carries. 0 or more
-    // when a file was chosen, below 0 when cancelled.
-    int (*runFileBrowser)(HWND owner, const char* caption, char* folder, char* name,
-                          std::uint32_t flags, char* desc1, char* desc2);
     // Edits the font; 0 on OK (font changed), -1 on Cancel (unchanged).
     int (*runFontDialog)(HWND owner, const char* caption, FontSpec* font);
     // Edits the colour; 0 on OK, -1 on Cancel.

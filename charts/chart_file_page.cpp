@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "base/strings.h"
 #include "charts/chart_dialog_services.h"
+#include "editor/file_choice_seam.h"
 #include "engine/app_settings.h"
 #include "toolkit/dialog.h"
 
@@ -27,12 +28,7 @@ void DrawingsFolder(char* out) {
 // The file browser on folder\name; true when a file was chosen.
 bool Browse(HWND owner, const char* caption, char* folder, char* name, std::uint32_t flags,
             char* desc1 = nullptr, char* desc2 = nullptr) {
-    const ChartDialogServices* services = GetChartDialogServices();
-    if (!services->runFileBrowser) {
-        MessageBeep(0);
-        return false;
-    }
-    return services->runFileBrowser(owner, caption, folder, name, flags, desc1, desc2) >= 0;
+    return ChooseFileHook(owner, caption, flags, folder, name, desc1, desc2) >= 0;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "charts/chart_types_page.h"
 #include "editor/chart_dialog_seam.h"
 #include "editor/colour_swatches.h"
+#include "editor/file_choice_seam.h"
 #include "editor/selection_seam.h"
 #include "engine/app_settings.h"
 #include "engine/engine_test_support.h"
@@ -90,7 +91,7 @@ BrowserChoice& Browser() {
     return choice;
 }
 
-int FakeBrowser(HWND, const char*, char* folder, char* name, std::uint32_t flags, char* desc1,
+int FakeBrowser(HWND, const char*, std::uint32_t flags, char* folder, char* name, char* desc1,
                 char* desc2) {
     BrowserChoice& b = Browser();
     b.flags.push_back(flags);
@@ -149,7 +150,8 @@ protected:
         GetSelectionSeam()->getSelectionProperty = GetProperty;
         GetSelectionSeam()->setSelectionProperty = SetProperty;
         *GetChartDialogServices() = ChartDialogServices{};
-        GetChartDialogServices()->runFileBrowser = FakeBrowser;
+        files_ = *GetFileChoiceSeam();
+        GetFileChoiceSeam()->chooseFile = FakeBrowser;
         GetChartDialogServices()->runInputBox = FakeInputBox;
         GetChartDialogServices()->runColorPicker = FakeColorPicker;
         Browser() = BrowserChoice{};
@@ -163,6 +165,7 @@ protected:
         ClearChartData(&Store().data);
         *GetChartDialogSeam() = seam_;
         *GetSelectionSeam() = selection_;
+        *GetFileChoiceSeam() = files_;
         *GetChartDialogServices() = services_;
         ToolkitTest::TearDown();
     }
@@ -196,6 +199,7 @@ protected:
     ProbeWindow* owner = nullptr;
     ChartDialogSeam seam_{};
     SelectionSeam selection_{};
+    FileChoiceSeam files_{};
     ChartDialogServices services_{};
 };
 
