@@ -212,7 +212,9 @@ TEST_F(LabelPrinting, ASheetOfTwoByThreeLabelsPrintsSixCellsInReadingOrder) {
     for (int r = 0; r < 3; ++r) {
         EXPECT_NE(number(r, 0).find('#'), std::string::npos) << "row " << r;
         EXPECT_EQ(number(r, 0), number(r, 1)) << "one number for both labels of row " << r;
-        if (r > 0) EXPECT_NE(number(r, 0), number(r - 1, 0)) << "a new number in row " << r;
+        if (r > 0) {
+            EXPECT_NE(number(r, 0), number(r - 1, 0)) << "a new number in row " << r;
+        }
     }
     EXPECT_NE(page.At(72 + 234 * 2 + 10, 36 + 72), black) << "no third column";
     EXPECT_NE(page.At(72 + 108, 36 + 162 * 3 + 72), black) << "no fourth row";
