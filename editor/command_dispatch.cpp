@@ -9,6 +9,7 @@
 #include "editor/document_file_commands.h"
 #include "editor/draw_application.h"
 #include "editor/draw_window.h"
+#include "editor/font_dialog.h"
 #include "editor/line_fill_dialog.h"
 #include "editor/main_ui_texts.h"
 #include "editor/object_name_dialog.h"
@@ -408,6 +409,18 @@ int DefaultStyle(XDrawWin& window, int) {
     return 0;
 }
 
+// Font samples start from an empty spec: the dialog's own list and its Samples button.
+int FontSamples(XDrawWin& window, int) {
+    FontSpec spec{};
+    RunFontDialog(window.hwnd, &spec, MainUiText(window.texts, 14));
+    return 0;
+}
+
+int DefaultFont(XDrawWin& window, int) {
+    RunFontDialog(window.hwnd, &GetSettings()->defaultFont, MainUiText(window.texts, 17));
+    return 0;
+}
+
 int InfoBox(XDrawWin& window, int) {
     window.ShowInfoBox();
     return 0;
@@ -426,7 +439,7 @@ constexpr HandlerRange kHandlers[] = {
     {9, 9, Print},
     {10, 10, PrinterSetup},
     {11, 11, TopLevelToolWindow}, // clip-art sheets
-    {12, 12, Refuse},             // font samples
+    {12, 12, FontSamples},
     {13, 13, Exit},
     {14, 18, RecentFile},
     {20, 24, EditOperation}, // cut, copy, paste, paste a metafile, delete
@@ -454,7 +467,7 @@ constexpr HandlerRange kHandlers[] = {
     {110, 110, PageLayout},
     {111, 111, PaletteEditor},
     {112, 112, Preferences},
-    {113, 113, Refuse}, // default font
+    {113, 113, DefaultFont},
     {114, 114, DefaultStyle},
     {115, 115, ViewOption},
     {116, 116, MonoPalette},
