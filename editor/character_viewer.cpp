@@ -2,7 +2,7 @@
 
 #include "base/numbers.h"
 #include "editor/dialog_support.h"
-#include "engine/drawing_context.h"
+#include "editor/preview_pane.h"
 #include "engine/font_metrics.h"
 #include "engine/graphics_kernel.h"
 #include "engine/loaded_font.h"
@@ -12,7 +12,6 @@
 #include "toolkit/scroll_bar.h"
 #include "toolkit/text_button.h"
 #include "toolkit/toolkit_ids.h"
-#include "toolkit/ui_drawing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +30,7 @@ public:
     CharacterViewerDialog(WindowBase* owner, LoadedFont* font, std::int16_t* code)
         : XLibDialog(owner, kBlankDialogTemplateId, 3, 1), font_(font), code_(code) {
         LoadDialogTexts(texts_, kViewerSection);
-        pane_ = new XLibTButton(this, "", kGlyphPaneId, 4, 4, 300, 300, kTButtonOwnerDraw, 0, 0, 0);
+        pane_ = AddOwnerDrawnPane(this, kGlyphPaneId, 4, 4, 300, 300, "");
         codeBar_ = new ScrollBar(this, "", kCodeBarId, 4, 308, 300, 16, 0);
         sizeBar_ = new ScrollBar(this, "", kSizeBarId, 308, 4, 16, 300, 1);
         new XLibGroup(this, texts_[1], 0, 332, 8, 80, 64, kGroupEtched, 0, 0, 0);
@@ -160,16 +159,7 @@ private:
     }
 
     void DrawGlyph() {
-        HWND pane = pane_->hwnd;
-        RECT client{};
-        GetClientRect(pane, &client);
-        const int width = client.right, height = client.bottom;
-        HDC dc = GetDC(pane);
-        DrawingContext context{};
-        if (InitDrawingContext(pane, dc, &context, kOutputPlainWindow) == 0) {
-            FillUiRect(pane, dc, 2, 2, width - 4, height - 4, 5);
-            const RECT clip{2, 2, width - 3, height - 3};
-            SetClipMode(&clip, 1);
+        DrawInPreviewPane(pane_->hwnd, [&](DrawingContext& context, int width, int height) {
             SetPenColor(font_->spec.penColor, false);
             SetFillColor(font_->spec.fillColor, false);
             SetSecondFillColor(font_->spec.fill2Color, false);
@@ -180,8 +170,7 @@ private:
             const float x = (width - 1) / 2.0f - advance / 2.0f;
             const float y = (height - 1) / 2.0f + (ascent - descent) / 2.0f;
             if (text[0]) DrawString(&context, font_, x, y, text);
-        }
-        ReleaseDC(pane, dc);
+        });
     }
 
     LoadedFont* font_;

@@ -20,6 +20,23 @@ XLibTButton* AddDialogLabel(WindowBase* dialog, const char* text, int left, int 
     return new XLibTButton(dialog, text, 0, left, top, width, height, kTButtonLeft, 0, 0, 0);
 }
 
+XLibTButton* AddPushButton(WindowBase* dialog, const char* text, int controlId, int left, int top,
+                           const char* hint) {
+    auto* button =
+        new XLibTButton(dialog, text, controlId, left, top, 64, 24,
+                        kTButtonPush | kTButtonFrame | kTButtonCentred | kTButtonHasHint, 0, 0, 0);
+    button->SetHint(hint);
+    return button;
+}
+
+XLibTButton* AddOwnerDrawnPane(WindowBase* dialog, int controlId, int left, int top, int width,
+                               int height, const char* hint) {
+    auto* pane = new XLibTButton(dialog, "", controlId, left, top, width, height,
+                                 kTButtonOwnerDraw | kTButtonHasHint, 0, 0, 0);
+    pane->SetHint(hint);
+    return pane;
+}
+
 XLibBButton* AddReservedButton(WindowBase* dialog, int controlId, int left, int top) {
     const int width = controlId == IdHints ? 24 : 64;
     return new XLibBButton(dialog, "", controlId, left, top, width, 24, kBButtonBitmap, 0, 0);

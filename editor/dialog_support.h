@@ -20,6 +20,13 @@ WindowBase* FindOwnerObject(HWND owner);
 // A left-aligned text without an id.
 XLibTButton* AddDialogLabel(WindowBase* dialog, const char* text, int left, int top, int width,
                             int height);
+// A 64 x 24 push button with a centred text and a hint.
+XLibTButton* AddPushButton(WindowBase* dialog, const char* text, int controlId, int left, int top,
+                           const char* hint);
+// An owner-drawn pane (a preview or a colour swatch) with a hint: the dialog gets MsgOwnerDraw
+// with the id after each paint.
+XLibTButton* AddOwnerDrawnPane(WindowBase* dialog, int controlId, int left, int top, int width,
+                               int height, const char* hint);
 // OK, Cancel or the hints button with its reserved id and bitmap face: 64 x 24, hints 24 x 24.
 XLibBButton* AddReservedButton(WindowBase* dialog, int controlId, int left, int top);
 // Moves a child window to (left, top) of its parent's client area, keeping its size.

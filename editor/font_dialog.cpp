@@ -10,12 +10,13 @@
 #include "editor/dialog_support.h"
 #include "editor/font_list.h"
 #include "editor/font_samples.h"
+#include "editor/font_style_switches.h"
+#include "editor/preview_pane.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_context.h"
 #include "engine/error_messages.h"
 #include "engine/font_cache.h"
 #include "engine/font_metrics.h"
-#include "engine/graphics_kernel.h"
 #include "engine/loaded_font.h"
 #include "engine/text_drawing.h"
 #include "toolkit/check_box.h"
@@ -26,7 +27,6 @@
 #include "toolkit/spin_button.h"
 #include "toolkit/text_button.h"
 #include "toolkit/toolkit_ids.h"
-#include "toolkit/ui_drawing.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,9 +57,6 @@ enum FontDialogIds {
     IdCounts = 2024,
 };
 
-constexpr std::int16_t kStyleBits[5] = {FontStyleFilled, FontStyleOutlined, FontStyleBold,
-                                        FontStyleLight, FontStyleItalic};
-
 class FontDialog : public XLibDialog {
 public:
     // result receives the edited spec on OK; the dialog object is gone when
@@ -77,9 +74,7 @@ public:
         AddDialogLabel(this, texts_[1], 16, 196, 192, 20);
         sampleEdit_ =
             new EditBox(this, "", IdSampleText, 17, 221, 190, 22, sizeof sample_, false, 0);
-        preview_ = new XLibTButton(this, "", IdPreview, 16, 252, 192, 72,
-                                   kTButtonOwnerDraw | kTButtonHasHint, 0, 0, 0);
-        preview_->SetHint(texts_[26]);
+        preview_ = AddOwnerDrawnPane(this, IdPreview, 16, 252, 192, 72, texts_[26]);
 
         new XLibGroup(this, texts_[2], 0, 224, 16, 140, 88, kGroupEtched, 0, 0, 0);
         AddDialogLabel(this, texts_[3], 232, 40, 124, 16);
@@ -89,16 +84,18 @@ public:
 
         new XLibGroup(this, texts_[15], 0, 380, 16, 140, 88, kGroupEtched, 0, 0, 0);
         for (int i = 0; i < 3; ++i) {
-            width_[i] = new XLibCheck(this, texts_[16 + i], IdCondensed + i, 388, 36 + 24 * i, 124,
-                                      16, kCheckRadio | kCheckBoxLeft | kCheckHasHint, 0, 0);
-            width_[i]->SetHint(texts_[37 + i]);
+            switches_.widths[i] =
+                new XLibCheck(this, texts_[16 + i], IdCondensed + i, 388, 36 + 24 * i, 124, 16,
+                              kCheckRadio | kCheckBoxLeft | kCheckHasHint, 0, 0);
+            switches_.widths[i]->SetHint(texts_[37 + i]);
         }
 
         new XLibGroup(this, texts_[9], 0, 224, 112, 140, 120, kGroupEtched, 0, 0, 0);
         for (int i = 0; i < 5; ++i) {
-            style_[i] = new XLibCheck(this, texts_[10 + i], IdFilled + i, 232, 132 + 20 * i, 124,
-                                      16, kCheckBox | kCheckBoxLeft | kCheckHasHint, 0, 0);
-            style_[i]->SetHint(texts_[32 + i]);
+            switches_.styles[i] =
+                new XLibCheck(this, texts_[10 + i], IdFilled + i, 232, 132 + 20 * i, 124, 16,
+                              kCheckBox | kCheckBoxLeft | kCheckHasHint, 0, 0);
+            switches_.styles[i]->SetHint(texts_[32 + i]);
         }
 
         new XLibGroup(this, texts_[4], 0, 380, 112, 140, 120, kGroupEtched, 0, 0, 0);
@@ -114,16 +111,12 @@ public:
         previewOption_->SetHint(texts_[31]);
 
         new XLibGroup(this, texts_[19], 0, 224, 240, 140, 84, kGroupEtched, 0, 0, 0);
-        AddButton(texts_[20], IdFillButton, 232, 260, texts_[40]);
-        AddButton(texts_[21], IdPenButton, 232, 292, texts_[41]);
-        fillSwatch_ = new XLibTButton(this, "", IdFillSwatch, 304, 260, 52, 24,
-                                      kTButtonOwnerDraw | kTButtonHasHint, 0, 0, 0);
-        fillSwatch_->SetHint(texts_[42]);
-        penSwatch_ = new XLibTButton(this, "", IdPenSwatch, 304, 292, 52, 24,
-                                     kTButtonOwnerDraw | kTButtonHasHint, 0, 0, 0);
-        penSwatch_->SetHint(texts_[43]);
-        AddButton(texts_[22], IdViewer, 380, 268, texts_[44]);
-        AddButton(texts_[23], IdPrintSamples, 380, 300, texts_[45]);
+        AddPushButton(this, texts_[20], IdFillButton, 232, 260, texts_[40]);
+        AddPushButton(this, texts_[21], IdPenButton, 232, 292, texts_[41]);
+        fillSwatch_ = AddOwnerDrawnPane(this, IdFillSwatch, 304, 260, 52, 24, texts_[42]);
+        penSwatch_ = AddOwnerDrawnPane(this, IdPenSwatch, 304, 292, 52, 24, texts_[43]);
+        AddPushButton(this, texts_[22], IdViewer, 380, 268, texts_[44]);
+        AddPushButton(this, texts_[23], IdPrintSamples, 380, 300, texts_[45]);
         AddReservedButton(this, IdHints, 496, 236);
         AddReservedButton(this, IdOk, 456, 268);
         AddReservedButton(this, IdCancel, 456, 300);
@@ -169,13 +162,6 @@ public:
     }
 
 private:
-    void AddButton(const char* text, int id, int left, int top, const char* hint) {
-        auto* button = new XLibTButton(
-            this, text, id, left, top, 64, 24,
-            kTButtonPush | kTButtonFrame | kTButtonCentred | kTButtonHasHint, 0, 0, 0);
-        button->SetHint(hint);
-    }
-
     bool Listed(const FontListEntry& entry) const {
         return entry.kind >= 1 && entry.kind <= 3 && GetFontKindFilter().show[entry.kind - 1];
     }
@@ -243,14 +229,7 @@ private:
             settings->options |= OptionFontPreview;
         else
             settings->options &= ~OptionFontPreview;
-        std::int16_t style = 0;
-        for (int i = 0; i < 5; ++i)
-            if (style_[i]->IsChecked()) style |= kStyleBits[i];
-        if (width_[0]->IsChecked())
-            style |= FontStyleCondensed;
-        else if (width_[2]->IsChecked())
-            style |= FontStyleExpanded;
-        spec_.style = style;
+        spec_.style = ReadFontStyle(switches_);
     }
 
     void ShowSpec() {
@@ -269,11 +248,7 @@ private:
         size_->SetValue(spec_.size);
         for (int i = 0; i < 3; ++i) filter_[i]->SetChecked(GetFontKindFilter().show[i] != 0);
         previewOption_->SetChecked((GetSettings()->options & OptionFontPreview) != 0);
-        for (int i = 0; i < 5; ++i) style_[i]->SetChecked((spec_.style & kStyleBits[i]) != 0);
-        const int width = (spec_.style & FontStyleCondensed)  ? 0
-                          : (spec_.style & FontStyleExpanded) ? 2
-                                                              : 1;
-        for (int i = 0; i < 3; ++i) width_[i]->SetChecked(i == width);
+        ShowFontStyle(switches_, spec_.style);
         InvalidateRect(fillSwatch_->hwnd, nullptr, FALSE);
         InvalidateRect(penSwatch_->hwnd, nullptr, FALSE);
         filling_ = 0;
@@ -314,10 +289,7 @@ private:
         case IdCondensed:
         case IdNormalWidth:
         case IdExpanded:
-            // The three work as one group.
-            for (int i = 0; i < 3; ++i)
-                if (IdCondensed + i != id) width_[i]->SetChecked(false);
-            width_[id - IdCondensed]->SetChecked(true);
+            ChooseWidth(switches_, id - IdCondensed); // the three work as one group
             ReadControls();
             Preview();
             return true;
@@ -412,37 +384,26 @@ private:
         if (!filter.show[0] && !filter.show[1] && !filter.show[2]) return;
         const FontListEntry* entry = SelectedEntry();
         if (!entry || !Listed(*entry)) return;
-        HWND pane = preview_->hwnd;
-        RECT client{};
-        GetClientRect(pane, &client);
-        const int width = client.right, height = client.bottom;
-        HDC dc = GetDC(pane);
-        DrawingContext context{};
-        if (InitDrawingContext(pane, dc, &context, kOutputPlainWindow) == 0) {
-            const HCURSOR previous = SetCursorById(kCursorWaitId);
-            FillUiRect(pane, dc, 2, 2, width - 4, height - 4, 5);
-            const RECT clip{2, 2, width - 3, height - 3};
-            SetClipMode(&clip, 1);
-            LoadedFont* font =
-                (GetSettings()->options & OptionFontPreview) ? LoadSelectedFont() : nullptr;
-            if (font) {
-                const FontSpec own = font->spec;
-                ApplySpec(font);
-                float ascent = 0, descent = 0;
-                GetFontAscentDescent(&context, font, &ascent, &descent);
-                const float y = static_cast<float>(height - 3 - RoundToLong(descent));
-                float x = 6.0f;
-                for (const char* p = sample_; *p && RoundToLong(x) <= width - 3; ++p) {
-                    const char one[2] = {*p, '\0'};
-                    DrawString(&context, font, x, y, one);
-                    x += GetCharAdvance(&context, font, static_cast<unsigned char>(*p));
-                }
-                font->spec = own;
-                ReleaseFont(&font);
+        const HCURSOR previous = SetCursorById(kCursorWaitId);
+        DrawInPreviewPane(preview_->hwnd, [&](DrawingContext& context, int width, int height) {
+            if (!(GetSettings()->options & OptionFontPreview)) return;
+            LoadedFont* font = LoadSelectedFont();
+            if (!font) return;
+            const FontSpec own = font->spec;
+            ApplySpec(font);
+            float ascent = 0, descent = 0;
+            GetFontAscentDescent(&context, font, &ascent, &descent);
+            const float y = static_cast<float>(height - 3 - RoundToLong(descent));
+            float x = 6.0f;
+            for (const char* p = sample_; *p && RoundToLong(x) <= width - 3; ++p) {
+                const char one[2] = {*p, '\0'};
+                DrawString(&context, font, x, y, one);
+                x += GetCharAdvance(&context, font, static_cast<unsigned char>(*p));
             }
-            if (previous) SetCursor(previous);
-        }
-        ReleaseDC(pane, dc);
+            font->spec = own;
+            ReleaseFont(&font);
+        });
+        if (previous) SetCursor(previous);
     }
 
     FontSpec spec_;
@@ -459,8 +420,7 @@ private:
     EditBox* sampleEdit_;
     XLibTButton* preview_;
     XLibSpinButton* size_;
-    XLibCheck* width_[3];
-    XLibCheck* style_[5];
+    FontStyleSwitches switches_{};
     XLibCheck* filter_[3];
     XLibTButton* counts_[3];
     XLibCheck* previewOption_;
