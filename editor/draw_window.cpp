@@ -7,17 +7,20 @@
 #include "editor/command_table.h"
 #include "editor/document_file_commands.h"
 #include "editor/draw_application.h"
+#include "editor/font_dialog.h"
 #include "editor/info_box.h"
 #include "editor/main_layout.h"
 #include "editor/main_ui_texts.h"
 #include "editor/path_measure.h"
 #include "editor/recent_files.h"
 #include "editor/selection_seam.h"
+#include "editor/text_style_sheet_dialog.h"
 #include "editor/top_level_windows.h"
 #include "editor/view_geometry.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_document.h"
 #include "engine/graphics_kernel.h"
+#include "engine/text_style_sheet.h"
 #include "toolkit/button_bar.h"
 #include "toolkit/float_hint.h"
 #include "toolkit/scroll_bar.h"
@@ -445,9 +448,21 @@ void XDrawWin::ShowInfoBox() {
 int XDrawWin::EditSelectionStyle() {
     const int kind = QuerySelectionKey(3);
     const int subkind = QuerySelectionKey(4);
-    // The font and text-style dialogs are not part of this editor.
-    if (kind == 23 || (kind == 8 && subkind == 6)) {
-        MessageBeep(0);
+    if (kind == 23) {
+        FontSpec spec{};
+        GetSelectionPropertyHook(14, &spec, sizeof spec);
+        if (RunFontDialog(hwnd, &spec, MainUiText(texts, 16)) == 0) {
+            SetSelectionPropertyHook(14, &spec, sizeof spec, 1);
+            RequestRedraw(kRedrawCanvas);
+        }
+        return 0;
+    }
+    if (kind == 8 && subkind == 6) {
+        TextStyleSheet sheet;
+        InitTextStyleSheet(&sheet);
+        GetSelectionPropertyHook(15, &sheet, sizeof sheet);
+        if (RunTextStyleSheetDialog(hwnd, &sheet) == 0)
+            SetSelectionPropertyHook(15, &sheet, sizeof sheet, 0);
         return 0;
     }
     SendMessageA(hwnd, WM_COMMAND, CmdSetDefaultFont, 0);
