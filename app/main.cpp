@@ -4,6 +4,7 @@
 #include "charts/chart_hooks.h"
 #include "editor/draw_application.h"
 #include "fonteditor/font_editor_hooks.h"
+#include "movies/movie_file_hooks.h"
 #include "movies/movie_hooks_setup.h"
 #include "platform/backend/backend.h"
 #include "platform/kernel/dos_namespace.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     }
     tessalyne::RegisterProgramResources();
     InstallFontEditorHooks();
+    InstallMovieFileHooks();
     InstallChartHooks();
     InstallMovieHooks();
     std::string commandLine;

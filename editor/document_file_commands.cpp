@@ -1,10 +1,13 @@
 #include "editor/document_file_commands.h"
 
 #include "base/paths.h"
+#include "base/picture_drawing.h"
+#include "base/picture_files.h"
 #include "base/strings.h"
 #include "base/text_files.h"
 #include "editor/cursors.h"
 #include "editor/file_browser.h"
+#include "editor/file_format_hooks.h"
 #include "editor/main_ui_texts.h"
 #include "editor/new_objects.h"
 #include "editor/selection_seam.h"
@@ -13,6 +16,8 @@
 #include "engine/drawing_document.h"
 #include "engine/error_messages.h"
 #include "engine/illustrator_import.h"
+#include "engine/metafile_import.h"
+#include "engine/metafile_output.h"
 #include "engine/postscript_export.h"
 
 #include <cmath>
@@ -80,6 +85,32 @@ void RefreshAfterLoad() {
     RunEditOperationHook(kEditResetSelection);
     RequestRedraw(kRedrawTitle);
     ZoomView(kZoomFitPage, 0);
+}
+
+// Writes the drawing as a bitmap of the chosen pixel size; nothing is written when the metafile
+// or the bitmap cannot be made. 0, or -1 (shown) when the file could not be written.
+int ExportBitmap(const char* folder, const char* name, const FileBrowserData& data) {
+    HANDLE metafile = nullptr;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    std::int16_t unitsPerInch = 0;
+    RenderMetafile(Document(), &metafile, &left, &top, &right, &bottom, &unitsPerInch, 0);
+    if (!metafile) return 0;
+    HBITMAP bitmap = nullptr;
+    HGLOBAL header = nullptr, bits = nullptr;
+    int result = 0;
+    if (RenderMetafileToDib(static_cast<HMETAFILE>(metafile), right - left + 1, bottom - top + 1,
+                            &bitmap, &header, &bits, data.width, data.height) == 0) {
+        char path[260];
+        if (JoinPathCopy(folder, name, path) != 0 || SaveBmpFile(path, bitmap, header, bits) != 0) {
+            ReportFileError(folder, name, ErrorWrite);
+            result = -1;
+        }
+        DeleteObject(bitmap);
+        GlobalFree(header);
+        GlobalFree(bits);
+    }
+    DeleteMetaFile(static_cast<HMETAFILE>(metafile));
+    return result;
 }
 
 class WaitCursorScope {
@@ -160,8 +191,12 @@ int OpenDrawingFile(HWND window, char* folder, char* name, std::int16_t reopen, 
                     loadedAsDrawing = true;
                 }
             }
-        } else if ((result & kFileTypeWmf) && asPicture) {
-            if (joined) PlacePictureObject(path, data.width, data.height, kPlacedDrawing);
+        } else if (result & kFileTypeWmf) {
+            if (asPicture) {
+                if (joined) PlacePictureObject(path, data.width, data.height, kPlacedDrawing);
+            } else if (ImportMetafileFile(Document(), folder, name) != 0) {
+                ReportFileError(folder, name, ErrorIllegalFileFormat);
+            }
         } else if (result & kFileTypeAi) {
             ImportIllustrator(Document(), folder, name);
         } else if ((result & kFileTypeBmp) && asPicture) {
@@ -202,10 +237,19 @@ int SaveDrawingAs(HWND window, char* folder, char* name, std::int16_t exportFlag
         WaitCursorScope wait;
         if (result & kFileTypeQek) {
             written = WriteDocument(folder, name);
-        } else if (result & kFileTypeAi) {
-            ExportPostScript(Document(), folder, name, kExportIllustrator);
-        } else if (result & kFileTypeEps) {
-            ExportPostScript(Document(), folder, name, kExportEps);
+        } else if (result & (kFileTypeAi | kFileTypeEps)) {
+            const std::uint16_t kind = (result & kFileTypeAi) ? kExportIllustrator : kExportEps;
+            if (ExportPostScript(Document(), folder, name, kind) == ErrorOpen)
+                ReportFileError(folder, name, ErrorOpen);
+        } else if (result & kFileTypeWmf) {
+            if (SaveMetafile(Document(), folder, name, 0) != 0)
+                ReportFileError(folder, name, ErrorWrite);
+        } else if (result & kFileTypeQez) {
+            FileFormatHooks* hooks = GetFileFormatHooks();
+            if (!hooks->writeQezFile || hooks->writeQezFile(Document()->drawing, folder, name) != 0)
+                ReportFileError(folder, name, ErrorWrite);
+        } else if (result & kFileTypeBmp) {
+            ExportBitmap(folder, name, data);
         }
     }
     // Only a drawing saved whole as a QEK file takes the new folder and name.

@@ -7,12 +7,24 @@
 #include "base/paths.h"
 #include "base/strings.h"
 #include "base/ui_text_table.h"
+#include "editor/bmp_export_dialog.h"
 #include "editor/cursors.h"
+#include "editor/document_file_commands.h"
 #include "editor/drawing_header.h"
+#include "editor/file_copy_dialog.h"
+#include "editor/file_format_hooks.h"
+#include "editor/input_box.h"
+#include "editor/matching_file_search.h"
+#include "editor/pointer_events.h"
+#include "editor/selection_seam.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_context.h"
+#include "engine/drawing_document.h"
 #include "engine/error_messages.h"
+#include "engine/illustrator_import.h"
+#include "engine/metafile_output.h"
 #include "engine/palette.h"
+#include "engine/postscript_export.h"
 #include "engine/render_entries.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
@@ -157,6 +169,32 @@ void DrawTextPreview(HDC dc, const char* path, int width, int height, const char
     std::fclose(file);
 }
 
+// The drawing's width and height in thousandths of an inch, from the box of its metafile.
+void GetDrawingExtent(std::int32_t* width, std::int32_t* height) {
+    HANDLE metafile = nullptr;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    std::int16_t unitsPerInch = 0;
+    RenderMetafile(GetDrawingDocument(), &metafile, &left, &top, &right, &bottom, &unitsPerInch, 0);
+    if (metafile) DeleteMetaFile(static_cast<HMETAFILE>(metafile));
+    *width = right - left;
+    *height = bottom - top;
+}
+
+// Asks a new name (trimmed; refused when empty or holding '*' or '\\'); false when none.
+bool AskNewName(HWND owner, const char* caption, const char* prompt, char* name) {
+    name[0] = '\0';
+    if (RunInputBox(owner, caption, prompt, name, 259, nullptr, nullptr, 0) != 0) return false;
+    TrimLeadingBlanks(name);
+    TrimTrailingBlanks(name);
+    return name[0] && !std::strchr(name, '*') && !std::strchr(name, '\\');
+}
+
+// The save question of the document commands, TSLYA.TXT entry 70.
+struct SaveQuestion {
+    UiTextTable<71, 8000> table;
+    SaveQuestion() { table.Load(GetSettings()->programFolder, "TSLYA.TXT", 0, true); }
+};
+
 } // namespace
 
 int BuildBrowserTypeList(std::uint32_t flags, int* entries) {
@@ -228,7 +266,12 @@ FileBrowserDialog::FileBrowserDialog(WindowBase* owner, FileBrowserRequest* brow
     previewPane = new XLibTButton(this, "", kBrowserPreview, 340, 100, 220, 142,
                                   kTButtonOwnerDraw | kTButtonSunken, 0, 0, 0);
     const std::int16_t push = kTButtonPush | kTButtonFrame | kTButtonCentred;
+    findEdit = new EditBox(this, "", kBrowserFindText, 341, 251, 148, 22, 64, false, 0);
+    findButton = new XLibTButton(this, Text(9), kBrowserFind, 496, 250, 64, 24, push, 0, 0, 0);
+    new XLibTButton(this, Text(11), kBrowserCopy, 340, 282, 64, 24, push, 0, 0, 0);
+    new XLibTButton(this, Text(14), kBrowserRename, 412, 282, 64, 24, push, 0, 0, 0);
     new XLibTButton(this, Text(12), kBrowserDelete, 340, 314, 64, 24, push, 0, 0, 0);
+    new XLibTButton(this, Text(15), kBrowserNewFolder, 412, 314, 64, 24, push, 0, 0, 0);
     new XLibTButton(this, Text(16), kBrowserRemoveFolder, 412, 346, 64, 24, push, 0, 0, 0);
     new XLibTButton(this, "?", IdHints, 536, 282, 24, 24, push, 0, 0, 0);
     okButton = new XLibTButton(this, "OK", IdOk, 496, 314, 64, 24, push, 0, 0, 0);
@@ -260,6 +303,7 @@ void FileBrowserDialog::OnCreated() {
     AddControlFrame(nameEdit);
     AddControlFrame(desc1Edit);
     AddControlFrame(desc2Edit);
+    AddControlFrame(findEdit);
     static constexpr struct {
         int id;
         int hint;
@@ -512,6 +556,9 @@ void FileBrowserDialog::PaintPreview() {
         previewWidth = info.width;
         previewHeight = info.height;
         previewColors = info.colors;
+    } else if (named && type == kFileTypeWav) {
+        if (FileFormatHooks* hooks = GetFileFormatHooks(); hooks->playWaveFile)
+            hooks->playWaveFile(path);
     } else if (named) {
         DrawTextPreview(dc, path, width, height, Text(58));
     }
@@ -548,6 +595,7 @@ void FileBrowserDialog::OnFileSelected() {
 
 void FileBrowserDialog::EndSearch() {
     searchPosition = 0;
+    findButton->SetText(Text(9));
 }
 
 void FileBrowserDialog::AfterNavigation() {
@@ -681,11 +729,26 @@ LRESULT FileBrowserDialog::HandleMessage(HWND window, UINT message, WPARAM wPara
         InvalidateRect(previewPane->hwnd, nullptr, TRUE);
         RepaintPreview();
         break;
+    case kBrowserFindText:
+        if (code == EN_CHANGE) EndSearch();
+        break;
+    case kBrowserFind:
+        Find();
+        break;
+    case kBrowserPreview:
+        OnPreviewClick();
+        break;
+    case kBrowserCopy:
+    case kBrowserRename:
+    case kBrowserNewFolder:
     case kBrowserDelete:
     case kBrowserRemoveFolder: {
         RemoveTrailingBackslash(request->folder);
-        const bool folderOnly = control == kBrowserRemoveFolder;
+        const bool folderOnly = control == kBrowserNewFolder || control == kBrowserRemoveFolder;
         if (!request->folder[0] || (!folderOnly && !request->name[0])) break;
+        if (control == kBrowserCopy) CopyChosenFile();
+        if (control == kBrowserRename) Rename();
+        if (control == kBrowserNewFolder) NewFolder();
         if (control == kBrowserDelete) DeleteChosenFile();
         if (control == kBrowserRemoveFolder) RemoveFolder();
         ShowFileInformation(7);
@@ -736,6 +799,18 @@ int FileBrowserDialog::CanClose() {
     ApplyTypeExtension();
     if (!request->name[0]) return 0;
     const std::uint32_t type = NameType();
+    if (type == kFileTypeBmp && (request->flags & kBrowseExport)) {
+        std::int32_t width = 0, height = 0;
+        GetDrawingExtent(&width, &height);
+        std::int16_t pixelWidth = 0, pixelHeight = 0;
+        if (RunBmpExportDialog(hwnd, width, height, GetDriveFreeSpace(0), &pixelWidth,
+                               &pixelHeight) != 0)
+            return 0;
+        if (data) {
+            data->width = pixelWidth;
+            data->height = pixelHeight;
+        }
+    }
     if (type & kDescribedTypes) {
         GetWindowTextA(desc1Edit->hwnd, desc1, sizeof desc1);
         GetWindowTextA(desc2Edit->hwnd, desc2, sizeof desc2);
@@ -753,6 +828,116 @@ int FileBrowserDialog::CanClose() {
     // The old file stays until the new one is complete: the writers save through a temporary
     // file and rename it over the old one, so nothing is deleted here.
     return AskYesNoCancel(question) == 0 ? 1 : 0;
+}
+
+void FileBrowserDialog::CopyChosenFile() {
+    char source[260];
+    if (!Join(request->folder, request->name, source)) return;
+    if (source[0] >= 'a' && source[0] <= 'z') source[0] = static_cast<char>(source[0] - 32);
+    char targetFolder[260], targetName[260];
+    GetCurrentFolder(targetFolder);
+    CopyString(targetName, request->name, 259);
+    RunFileCopyDialog(hwnd, source, targetFolder, targetName, fileSize);
+    FillLists();
+    SelectName(request->name);
+}
+
+void FileBrowserDialog::Rename() {
+    char caption[400], newName[260];
+    std::snprintf(caption, sizeof caption, "%s [%s]", Text(55), request->name);
+    if (!AskNewName(hwnd, caption, Text(56), newName)) return;
+    char from[260], to[260];
+    if (!Join(request->folder, request->name, from) || !Join(request->folder, newName, to) ||
+        !MoveFileA(from, to))
+        return;
+    CopyString(request->name, newName, 259);
+    FillLists();
+    SelectName(request->name);
+    nameEdit->SetText(request->name);
+}
+
+void FileBrowserDialog::NewFolder() {
+    char newName[260];
+    if (!AskNewName(hwnd, Text(52), Text(53), newName)) return;
+    char path[260];
+    if (Join(request->folder, newName, path)) CreateDirectoryA(path, nullptr);
+    FillLists();
+}
+
+void FileBrowserDialog::Find() {
+    const HCURSOR previous = SetCursorById(kCursorWaitId);
+    char resume[260] = {};
+    if (searchPosition == 0) {
+        CopyString(searchFolder, request->folder, 259);
+    } else if (!Join(workingFolder, lastHit, resume)) {
+        resume[0] = '\0';
+    }
+    CopyString(workingFolder, searchFolder, 259);
+    lastHit[0] = '\0';
+    GetWindowTextA(findEdit->hwnd, findText, sizeof findText);
+    const int found = FindMatchingFile(hwnd, workingFolder, lastHit, &searchPosition, findText,
+                                       findButton->hwnd, resume);
+    SetWindowTextA(hwnd, request->title);
+    findButton->SetText(Text(searchPosition != 0 ? 10 : 9));
+    if (found == 0) {
+        CopyString(request->folder, workingFolder, 259);
+        CopyString(request->name, lastHit, 259);
+        nameEdit->SetText(request->name);
+        SetCurrentDirectoryA(request->folder);
+        const std::int16_t position = searchPosition;
+        FillLists();
+        SelectName(request->name);
+        UpdateTypeControls();
+        ShowFileInformation(7);
+        RepaintPreview();
+        searchPosition = position;
+    }
+    SetCursor(previous);
+}
+
+// Ctrl and Alt held: the chosen drawing is rewritten through an Illustrator file and back, with
+// the description of the edits, in the editor's document.
+void FileBrowserDialog::OnPreviewClick() {
+    if ((GetModifierKeys() & 0xC) != 0xC || NameType() != kFileTypeQek) return;
+    RemoveTrailingBackslash(request->folder);
+    if (!request->folder[0] || !request->name[0]) return;
+    DrawingContext* document = GetDrawingDocument();
+    AppSettings* s = GetSettings();
+    if ((s->redrawFlags & kRedrawModified) && document->drawing) {
+        SaveQuestion texts;
+        const int answer = AskYesNoCancel(texts.table[70]);
+        if (answer == -1) return;
+        if (answer == 0 &&
+            SaveDrawingAs(hwnd, s->drawingsFolder, s->drawingName, 0, texts.table.texts) != 0)
+            return;
+    }
+    char question[400];
+    FormatWithName(question, sizeof question, Text(48), request->name);
+    if (AskYesNoCancel(question) != 0) return;
+    char temp[260];
+    char tempName[] = "$TEMP.AI";
+    if (!Join(request->folder, tempName, temp)) return;
+    DeleteFileA(temp);
+    ClearDrawing(document, 0);
+    // The editor's drawing is replaced: it no longer stands for its file.
+    s->drawingName[0] = '\0';
+    s->redrawFlags &= ~kRedrawModified;
+    RequestRedraw(kRedrawTitle);
+    if (LoadDrawingFile(&document->drawing, request->folder, request->name) == 0 &&
+        ExportPostScript(document, request->folder, tempName, 4608) == 0) {
+        ClearDrawing(document, 0);
+        ImportIllustrator(document, request->folder, tempName);
+        GetWindowTextA(desc1Edit->hwnd, desc1, sizeof desc1);
+        GetWindowTextA(desc2Edit->hwnd, desc2, sizeof desc2);
+        WriteDrawingDescription(desc1, desc2);
+        RunEditOperationHook(25);
+        if (SaveDrawingFile(document, request->folder, request->name) != 0)
+            ShowError(request->name, ErrorWrite);
+    }
+    ClearDrawing(document, 0);
+    DeleteFileA(temp);
+    ShowFileInformation(7);
+    RepaintPreview();
 }
 
 void FileBrowserDialog::DeleteChosenFile() {

@@ -175,6 +175,8 @@ public:
     XLibCheck* asPictureCheck;
     XLibCheck* previewCheck;
     XLibTButton* previewPane;
+    EditBox* findEdit;
+    XLibTButton* findButton;
     XLibTButton* okButton;
 
 private:
@@ -185,6 +187,11 @@ private:
     void OnFolderSelected();
     void OnTypeChosen();
     void PaintPreview();
+    void OnPreviewClick();
+    void Find();
+    void CopyChosenFile();
+    void Rename();
+    void NewFolder();
     void DeleteChosenFile();
     void RemoveFolder();
     void EndSearch();

@@ -41,7 +41,9 @@ protected:
         InstallPostScriptHooks();
         BuildWindows();
         platform::testing::SetDialogHook([this](HWND dialog, const std::string&) {
-            browser = dynamic_cast<FileBrowserDialog*>(FindWindowObject(dialog));
+            // The browser stays the one shown first; its copy dialog or an input box comes later.
+            if (auto* shown = dynamic_cast<FileBrowserDialog*>(FindWindowObject(dialog)))
+                browser = shown;
         });
     }
     void TearDown() override {

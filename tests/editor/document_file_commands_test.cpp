@@ -3,10 +3,13 @@
 // before a drawing is given up, and errors with the old file intact.
 #include "browser_test_support.h"
 
+#include "editor/bmp_export_dialog.h"
 #include "editor/document_file_commands.h"
 #include "editor/main_ui_texts.h"
 #include "toolkit/edit_box.h"
+#include "toolkit/spin_button.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -243,6 +246,57 @@ TEST_F(DocumentFileCommandsTest, AFailedSaveIsReportedAndKeepsTheModifiedFlagAnd
             }});
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(Lines().empty());
+}
+
+TEST_F(DocumentFileCommandsTest, ExportToBmpWritesABitmapOfTheChosenSizeThatImageMagickReads) {
+    ASSERT_EQ(Open("plan.qek"), 0);
+    std::string size = "BMP3";
+    ASSERT_EQ(Run([this] { return SaveDrawingAs(main->hwnd, Folder(), Name(), 1, texts.texts); },
+                  {[this] {
+                       SendMessageA(GetDlgItem(browser->hwnd, kBrowserTypes), CB_SETCURSEL, 4, 0);
+                       SendMessageA(browser->hwnd, WM_COMMAND,
+                                    MAKEWPARAM(kBrowserTypes, CBN_SELCHANGE), 0);
+                       TypeName("plan");
+                       PressOk();
+                   },
+                   // The bitmap dialog: 72 dpi as it starts.
+                   [&size] {
+                       for (int id : {kBmpPixelWidth, kBmpPixelHeight}) {
+                           auto* spin = dynamic_cast<XLibSpinButton*>(
+                               FindWindowObject(GetDlgItem(GetActiveWindow(), id)));
+                           ASSERT_NE(spin, nullptr);
+                           size += " " + std::to_string(std::lround(spin->GetValue()));
+                       }
+                       PostMessageA(GetActiveWindow(), WM_COMMAND, IdOk, 0);
+                   }}),
+              0);
+    EXPECT_STREQ(Name(), "plan.qek");
+    const std::string command = "identify -format '%m %w %h' '" + files.linux("plan.BMP") +
+                                "' > '" + files.linux("identify.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(files.read("identify.txt"), size) << "the size the bitmap dialog showed";
+}
+
+TEST_F(DocumentFileCommandsTest, ExportToWmfWritesAPlaceableMetafileThatImportsBack) {
+    ASSERT_EQ(Open("plan.qek"), 0);
+    ASSERT_EQ(SaveAs("plan", 1, 1), 0);
+    const std::string wmf = files.read("plan.WMF");
+    ASSERT_GE(wmf.size(), 22u);
+    EXPECT_EQ(wmf.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+    GetSettings()->options |= OptionNewWithoutAsking;
+    ASSERT_EQ(NewDrawing(main->hwnd, Folder(), Name(), texts.texts), 0);
+    ASSERT_EQ(
+        Run([this] { return OpenDrawingFile(main->hwnd, Folder(), Name(), 0, 1, texts.texts); },
+            {[this] {
+                TypeName("plan.WMF");
+                PressOk();
+            }}),
+        0);
+    std::string all;
+    for (const std::string& line : Lines()) all += line + "|";
+    EXPECT_NE(all.find("|MT 0,1000|LT 1000,1000|LT 1000,0|LT 0,0|"), std::string::npos)
+        << "the square came back as its outline: " << all;
+    EXPECT_STREQ(Name(), "") << "the metafile does not name the drawing";
 }
 
 } // namespace

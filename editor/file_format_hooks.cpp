@@ -1,0 +1,6 @@
+#include "editor/file_format_hooks.h"
+
+FileFormatHooks* GetFileFormatHooks() {
+    static FileFormatHooks hooks{};
+    return &hooks;
+}
