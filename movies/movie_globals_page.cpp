@@ -85,6 +85,8 @@ void XConMovieGlobals::FillWindowClass(WNDCLASSA* windowClass) {
 void XConMovieGlobals::OnCreated() {
     AddControlFrame(desc1);
     AddControlFrame(desc2);
+    // A container is made hidden: the player shows with the page.
+    ShowWindow(player->hwnd, SW_SHOW);
     RefreshFields();
     FreeCelBitmapCache();
 }

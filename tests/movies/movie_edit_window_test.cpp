@@ -3,13 +3,14 @@
 #include "movie_editor_test_support.h"
 
 #include "editor/top_level_windows.h"
+#include "movies/movie_control.h"
 #include "movies/movie_editor_page.h"
 #include "movies/movie_globals_page.h"
 #include "movies/movie_hooks_setup.h"
 #include "movies/movie_script.h"
 #include "movies/scene_editor_page.h"
-#include "platform/testing/window_inspection.h"
 #include "platform/testing/loop_driver.h"
+#include "platform/testing/window_inspection.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/spin_button.h"
@@ -50,6 +51,8 @@ TEST_F(MovieEditWindow, ANewEditorIsUntitledAndHoldsOneSceneOfOneSecond) {
     EXPECT_STREQ(editor->tabs->names[2], "Scene Editor");
     ASSERT_NE(Globals(), nullptr);
     EXPECT_EQ(Globals()->speed->GetValue(), 30.0f);
+    EXPECT_TRUE(IsWindowVisible(Globals()->player->hwnd)) << "the player shows with the page";
+    EXPECT_EQ(Globals()->player->state, &editor->movie);
     // Closing an unmodified movie asks nothing.
     SendMessageA(editor->hwnd, WM_COMMAND, kGlobalsClose, 0);
     Pump();
