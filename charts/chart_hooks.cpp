@@ -10,6 +10,7 @@
 #include "editor/chart_dialog_seam.h"
 #include "editor/colour_picker.h"
 #include "editor/colour_swatches.h"
+#include "editor/font_dialog.h"
 #include "editor/input_box.h"
 #include "engine/error_messages.h"
 #include "engine/host_hooks.h"
@@ -36,6 +37,9 @@ void InstallChartHooks() {
     services->runInputBox = RunChartInputBox;
     services->runColorPicker = RunChartColorPicker;
     services->paintColorSwatch = PaintColorSwatch;
+    services->runFontDialog = [](HWND owner, const char* caption, FontSpec* font) {
+        return RunFontDialog(owner, font, caption);
+    };
 }
 
 int DrawChartBlock(DrawingContext* context, const TextLine* styleFirst, const TextLine* styleEnd,
