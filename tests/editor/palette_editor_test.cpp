@@ -1,10 +1,9 @@
 // The palette editor driven through its launcher: CMYK and RGB sides kept in step, scroll bar
 // keys, the grey-palette click, the start-palette check, loading and saving through the file
-// choice seam, and Cancel putting the palette back whole.
+// browser, and Cancel putting the palette back whole.
 #include "dialog_test_support.h"
 
 #include "editor/colour_swatches.h"
-#include "editor/file_choice_seam.h"
 #include "editor/palette_editor.h"
 
 #include <cstring>
@@ -15,39 +14,11 @@ using namespace dialogtest;
 
 namespace {
 
-std::string& ChosenFolder() {
-    static std::string folder;
-    return folder;
-}
-std::string& ChosenName() {
-    static std::string name;
-    return name;
-}
-std::vector<std::uint32_t>& ChooserFlags() {
-    static std::vector<std::uint32_t> flags;
-    return flags;
-}
-
 class PaletteEditorTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        ChooserFlags().clear();
-        GetFileChoiceSeam()->chooseFile = [](HWND, const char*, std::uint32_t flags, char* folder,
-                                             char* name, char* desc1, char*) {
-            ChooserFlags().push_back(flags);
-            if (ChosenName().empty()) return -1;
-            std::snprintf(folder, 260, "%s", ChosenFolder().c_str());
-            std::snprintf(name, 260, "%s", ChosenName().c_str());
-            if (desc1) std::snprintf(desc1, 64, "Saved by the test");
-            return 0;
-        };
-        ChosenName().clear();
         before = std::make_unique<Palette>(*GetPalette());
-    }
-    void TearDown() override {
-        *GetFileChoiceSeam() = FileChoiceSeam{};
-        DialogTest::TearDown();
     }
     int Run(std::vector<Step> steps) {
         return RunSteps([&] { return RunPaletteEditor(owner->hwnd); }, std::move(steps));
@@ -182,32 +153,42 @@ TEST_F(PaletteEditorTest, TheStartPaletteIsShownLowerCasedAndKeptOnOk) {
     EXPECT_STREQ(GetSettings()->paletteFile, "");
 }
 
-TEST_F(PaletteEditorTest, LoadAndSaveGoThroughTheFileChoice) {
-    ChosenFolder() = ToDos(std::string(TESSALYNE_SOURCE_DIR) + "/data/PALETTES");
-    ChosenName() = "WMONO256.PAL";
+TEST_F(PaletteEditorTest, LoadAndSaveGoThroughTheFileBrowser) {
+    Palette* palette = GetPalette();
+    std::snprintf(palette->folder, 260, "%s",
+                  ToDos(std::string(TESSALYNE_SOURCE_DIR) + "/data/PALETTES").c_str());
     std::snprintf(GetSettings()->paletteFile, 260, "%s", "");
+    std::string loadTitle;
     const int result = Run({
         [&](HWND d) { ClickControl(d, 1016); },
+        [&](HWND browser) {
+            loadTitle = WindowText(browser);
+            TypeInto(GetDlgItem(browser, 1001), "WMONO256.PAL");
+        },
+        [&](HWND) { pt::PressKey(VK_RETURN); },
         [&](HWND d) {
             EXPECT_EQ(ButtonText(d, 1019), "wmono256.pal");
+            EXPECT_TRUE(IsChecked(d, 1020));
             EXPECT_FALSE(PaletteUnchanged()) << "the monochrome palette is loaded";
             pt::PressKey(VK_RETURN);
         },
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(ChooserFlags(), std::vector<std::uint32_t>{0x8000001});
+    EXPECT_NE(loadTitle.find("Load Palette"), std::string::npos) << loadTitle;
     EXPECT_STREQ(GetSettings()->paletteFile, "WMONO256.PAL");
 
     char pattern[] = "/tmp/tessalyne-palette-XXXXXX";
     const std::string folder = mkdtemp(pattern);
-    ChosenFolder() = ToDos(folder);
-    ChosenName() = "MINE.PAL";
-    Run({[&](HWND d) { ClickControl(d, 1017); }, [&](HWND) { pt::PressKey(VK_RETURN); }});
-    EXPECT_EQ(ChooserFlags().back(), 0x8000002u);
-    std::ifstream saved(folder + "/MINE.PAL");
+    std::snprintf(palette->folder, 260, "%s", ToDos(folder).c_str());
+    std::snprintf(palette->desc1, 64, "%s", "Greys for the test");
+    Run({[&](HWND d) { ClickControl(d, 1017); },
+         [&](HWND browser) { TypeInto(GetDlgItem(browser, 1001), "MINE"); },
+         [&](HWND) { pt::PressKey(VK_RETURN); }, [&](HWND) { pt::PressKey(VK_RETURN); }});
+    // The browser gives the name the palette type's extension.
+    EXPECT_STREQ(GetSettings()->paletteFile, "MINE.QDP");
+    std::ifstream saved(folder + "/MINE.QDP");
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Saved by the test"), std::string::npos);
-    EXPECT_STREQ(GetSettings()->paletteFile, "MINE.PAL");
+    EXPECT_NE(text.find("Greys for the test"), std::string::npos) << text;
     const std::string rm = "rm -rf '" + folder + "'";
     if (std::system(rm.c_str()) != 0) std::perror("rm");
 }
