@@ -3,7 +3,7 @@
 #include "base/numbers.h"
 #include "editor/colour_swatches.h"
 #include "editor/dialog_support.h"
-#include "editor/file_browser.h"
+#include "editor/file_choice_seam.h"
 #include "editor/pointer_events.h"
 #include "engine/palette.h"
 #include "toolkit/check_box.h"
@@ -28,8 +28,8 @@ constexpr int kGridId = 1018;
 constexpr int kFileNameId = 1019;
 constexpr int kStartCheckId = 1020;
 constexpr int kCell = 16;
-constexpr std::uint32_t kOpenPalette = kBrowseQdp | kBrowseOpen;
-constexpr std::uint32_t kSavePalette = kBrowseQdp | kBrowseSave;
+constexpr std::uint32_t kOpenPalette = 0x8000001;
+constexpr std::uint32_t kSavePalette = 0x8000002;
 
 // The seven channels: four CMYK ones (0..100), then three RGB ones (0..255).
 constexpr int kChannels = 7;
@@ -232,8 +232,8 @@ private:
     }
 
     void Load() {
-        if (RunFileBrowser(hwnd, palette_->folder, palette_->fileName, texts_[27], kOpenPalette,
-                           nullptr) < 0)
+        if (ChooseFileHook(hwnd, texts_[27], kOpenPalette, palette_->folder, palette_->fileName,
+                           nullptr, nullptr) != 0)
             return;
         const bool loaded = LoadPalette(palette_, palette_->folder, palette_->fileName) == 0;
         ShowFileName(loaded);
@@ -242,14 +242,14 @@ private:
     }
 
     void Save() {
-        FileBrowserData data{};
-        std::snprintf(data.desc1, sizeof data.desc1, "%s", palette_->desc1);
-        std::snprintf(data.desc2, sizeof data.desc2, "%s", palette_->desc2);
-        if (RunFileBrowser(hwnd, palette_->folder, palette_->fileName, texts_[28], kSavePalette,
-                           &data) < 0)
+        char desc1[64], desc2[64];
+        std::snprintf(desc1, sizeof desc1, "%s", palette_->desc1);
+        std::snprintf(desc2, sizeof desc2, "%s", palette_->desc2);
+        if (ChooseFileHook(hwnd, texts_[28], kSavePalette, palette_->folder, palette_->fileName,
+                           desc1, desc2) != 0)
             return;
-        std::snprintf(palette_->desc1, sizeof palette_->desc1, "%s", data.desc1);
-        std::snprintf(palette_->desc2, sizeof palette_->desc2, "%s", data.desc2);
+        std::snprintf(palette_->desc1, sizeof palette_->desc1, "%s", desc1);
+        std::snprintf(palette_->desc2, sizeof palette_->desc2, "%s", desc2);
         ShowFileName(SavePalette(palette_, palette_->folder, palette_->fileName) == 0);
     }
 
