@@ -3,6 +3,7 @@
 #include "base/ui_text_table.h"
 #include "editor/cursors.h"
 #include "editor/draw_window.h"
+#include "editor/edit_operations.h"
 #include "editor/editor_hook_setup.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_document.h"
@@ -68,6 +69,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showC
     if (!application) return 1;
     InitSettings(instance, kProgramTitle, 0);
     InstallEditorHooks();
+    InstallEditOperations();
     LoadCursors(instance);
     theApplication = application;
     return application->Run();

@@ -276,8 +276,10 @@ int Count(int key) {
 TEST_F(MainWindowTest, TheInformationBoxShowsTheSelectionOrTheSettings) {
     pt::QueueMessageBoxAnswer(IDOK);
     pt::QueueMessageBoxAnswer(IDOK);
-    GetSelectionSeam()->querySelection = Count;
     RunProgram({[&] {
+        // In place of the selection the program installs.
+        GetSelectionSeam()->querySelection = Count;
+        LinkSelectionRecord(nullptr);
         Command(139); // no selection record: nothing
         LinkSelectionRecord(reinterpret_cast<SelectionRecord*>(&presentRecord));
         count = 3;

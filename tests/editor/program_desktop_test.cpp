@@ -304,11 +304,15 @@ TEST_F(ProgramOnTheDesktop, StartsAsTheHeadlessRunDrawsItAndARectangleDraggedWit
     // F5 paints the canvas again from the drawing's lines alone.
     ASSERT_TRUE(desktop.Xdotool({"mousemove", "2", "2", "key", "F5"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The new rectangle stays selected: its marks are put back on the repainted canvas, the
+    // frame lines over its outline and the centre handle in its middle.
     const Shot after = desktop.Grab();
-    EXPECT_EQ(after.At(a.x, (a.y + b.y) / 2), 0x000000u) << "left edge";
-    EXPECT_EQ(after.At((a.x + b.x) / 2, a.y), 0x000000u) << "top edge";
-    EXPECT_EQ(after.At((a.x + b.x) / 2, (a.y + b.y) / 2), 0xFFFFFFu) << "inside";
-    EXPECT_EQ(after.At(a.x - 10, (a.y + b.y) / 2), 0xFFFFFFu) << "outside";
+    const int quarterX = a.x + (b.x - a.x) / 4, quarterY = a.y + (b.y - a.y) / 4;
+    EXPECT_NE(after.At(a.x, quarterY), 0xFFFFFFu) << "left edge";
+    EXPECT_NE(after.At(quarterX, a.y), 0xFFFFFFu) << "top edge";
+    EXPECT_EQ(after.At(quarterX, quarterY), 0xFFFFFFu) << "inside";
+    EXPECT_NE(after.At((a.x + b.x) / 2, (a.y + b.y) / 2), 0xFFFFFFu) << "the centre handle";
+    EXPECT_EQ(after.At(a.x - 10, quarterY), 0xFFFFFFu) << "outside";
 
     // Ctrl+P and Enter in the Print dialog: the drawing on an A4 page of the PDF file.
     ASSERT_TRUE(desktop.Xdotool({"key", "ctrl+p"}));

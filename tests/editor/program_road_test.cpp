@@ -3,6 +3,8 @@
 // modified flag, the refreshed command states and the repainted canvas.
 #include "program_test_support.h"
 
+#include "editor/selection_seam.h"
+
 #include "editor/canvas_window.h"
 
 #include <cmath>
@@ -45,7 +47,8 @@ TEST_F(ProgramRoad, ARectangleDrawnOnTheCanvasLandsInTheDrawingAndOnTheScreen) {
     float zoom = 0, scrollX = 0, scrollY = 0;
     int canvasHeight = 0;
     bool saveGreyedBefore = false, saveGreyedAfter = true;
-    pt::PixelImage pixels;
+    pt::PixelImage pixels, marked;
+    int selectedKind = 0, selectedMode = 0, selectedCount = 0;
     const GxAttributes& a = GetSettings()->defaultAttributes;
     char expectedGx[160];
     // Without a gradient render type the writer gives GxSet its first eight values.
@@ -77,8 +80,16 @@ TEST_F(ProgramRoad, ARectangleDrawnOnTheCanvasLandsInTheDrawingAndOnTheScreen) {
                     GetClientRect(MainWindow()->canvas->hwnd, &client);
                     canvasHeight = client.bottom;
                     saveGreyedAfter = MenuItemGreyed(5);
+                    selectedKind = QuerySelectionKey(3);
+                    selectedCount = QuerySelectionKey(2);
+                    selectedMode = GetSelectionMode();
                 },
-                [&] { pixels = pt::ReadWindowPixels(MainWindow()->canvas->hwnd); }});
+                [&] {
+                    marked = pt::ReadWindowPixels(MainWindow()->canvas->hwnd);
+                    // Drawn again, the marks go and the drawing shows as it is.
+                    RunEditOperationHook(26);
+                    pixels = pt::ReadWindowPixels(MainWindow()->canvas->hwnd);
+                }});
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], ";EOH");
     EXPECT_EQ(lines[1], "SS");
@@ -107,6 +118,13 @@ TEST_F(ProgramRoad, ARectangleDrawnOnTheCanvasLandsInTheDrawingAndOnTheScreen) {
     EXPECT_EQ(redrawFlags & kRedrawModified, kRedrawModified);
     EXPECT_TRUE(saveGreyedBefore);
     EXPECT_FALSE(saveGreyedAfter) << "the command states follow the gesture";
+    // The new object is selected in frame mode with its marks on the canvas.
+    EXPECT_EQ(selectedKind, 21);
+    EXPECT_EQ(selectedCount, 1);
+    EXPECT_EQ(selectedMode, 1);
+    ASSERT_EQ(marked.width, pixels.width);
+    EXPECT_NE(marked.At(150, 130), pixels.At(150, 130)) << "the centre handle";
+    EXPECT_NE(marked.At(200, 160), pixels.At(200, 160)) << "a corner handle";
     // The repainted canvas: the outline in black, the inside and the outside white.
     ASSERT_GT(pixels.width, 200);
     EXPECT_EQ(pixels.At(100, 130), 0x000000u) << "left edge";
