@@ -1,5 +1,6 @@
 #include "editor/edit_operations.h"
 
+#include "editor/metafile_clipboard.h"
 #include "editor/object_grouping.h"
 #include "editor/object_locator.h"
 #include "editor/path_rebuild.h"
@@ -98,7 +99,7 @@ int CopyOrCut(DrawingContext* c, SelectionRecord* r, int code, int* px, int* py)
     }
     // Lines already cut stay on the clipboard, so that nothing is lost.
     c->clipboard = list;
-    if (const auto copyPicture = GetEditWorkers()->copyClipboardAsMetafile) copyPicture(c);
+    if (c->clipboard) CopyClipboardAsMetafile(c);
     if (code == EditCopy) return kEditDone;
     DropSelectionList(c, r);
     ForgetObject(r);
@@ -242,7 +243,7 @@ int Dispatch(DrawingContext* c, SelectionRecord* r, int code, int* px, int* py) 
     case EditPaste:
         return Paste(c);
     case EditPasteMetafile: {
-        const int result = workers->pasteMetafile ? workers->pasteMetafile(c, r) : kEditRefused;
+        const int result = PasteMetafile(c);
         if (result != kEditChanged) Beep();
         return result;
     }
