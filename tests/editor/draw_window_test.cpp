@@ -279,6 +279,7 @@ TEST_F(MainWindowTest, TheInformationBoxShowsTheSelectionOrTheSettings) {
     RunProgram({[&] {
         // In place of the selection the program installs.
         GetSelectionSeam()->querySelection = Count;
+        GetSelectionSeam()->readSelectionHandles = nullptr;
         LinkSelectionRecord(nullptr);
         Command(139); // no selection record: nothing
         LinkSelectionRecord(reinterpret_cast<SelectionRecord*>(&presentRecord));
