@@ -284,3 +284,48 @@ TEST_F(EditOperations, ACodeOutsideTheTableIsRefusedWithoutABeep) {
 }
 
 } // namespace
+
+namespace {
+
+class SelectTool : public EditOperations {
+protected:
+    void Press(std::vector<POINT> path) {
+        ThenDrag(path);
+        GetSettings()->currentTool = 26;
+        EXPECT_TRUE(RunScript());
+    }
+};
+
+TEST_F(SelectTool, AClickSelectsAndTheNextClickCyclesThroughStackedObjects) {
+    SetDrawing(ThreeRectangles());
+    Press({{100, 112}});
+    EXPECT_EQ(IndexOf(Record()->startLine), 1);
+    EXPECT_EQ(Record()->mode, SelectionFrame);
+    EXPECT_EQ(CountSelectionEntries(Doc()), 1);
+    Press({{100, 112}});
+    EXPECT_EQ(IndexOf(Record()->startLine), 13);
+    Press({{100, 112}});
+    EXPECT_EQ(IndexOf(Record()->startLine), 1) << "after the wrap-around";
+    Press({{500, 300}});
+    EXPECT_EQ(Record()->kind, 0);
+    EXPECT_EQ(CountSelectionEntries(Doc()), 0);
+}
+
+TEST_F(SelectTool, AMarqueeSelectsEveryObjectWhollyInsideItAndANarrowOneIsAClick) {
+    SetDrawing(ThreeRectangles());
+    InvalidateRect(canvas->hwnd, nullptr, TRUE);
+    Pump();
+    const auto before = CanvasImage();
+    Press({{30, 50}, {200, 120}, {350, 175}});
+    EXPECT_EQ(CountSelectionEntries(Doc()), 3);
+    EXPECT_EQ(IndexOf(Record()->startLine), 1) << "the first one found is the current object";
+    Press({{30, 50}, {155, 120}, {155, 175}});
+    EXPECT_EQ(CountSelectionEntries(Doc()), 1) << "only the first rectangle";
+    RunEditOperation(EditDeselect);
+    EXPECT_EQ(CanvasImage().pixels, before.pixels) << "every mark erased";
+    Press({{100, 100}, {107, 160}});
+    EXPECT_EQ(CountSelectionEntries(Doc()), 1) << "7 pixels wide: a click at the press";
+    EXPECT_EQ(Record()->kind, 0 + QekRect);
+}
+
+} // namespace

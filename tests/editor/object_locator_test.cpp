@@ -4,7 +4,10 @@
 #include "selection_test_support.h"
 
 #include "editor/new_objects.h"
+#include "engine/font_cache.h"
+#include "engine/font_spec.h"
 #include "engine/qek_command_table.h"
+#include "engine/text_hooks.h"
 
 using namespace selection_test;
 
@@ -228,6 +231,52 @@ TEST_F(ObjectLocator, FramedPathsAndGroupsTakeTheirSubkind) {
     EXPECT_NE(Record()->firstMoveToLine, nullptr);
     EXPECT_EQ(Record()->endLine, GetLastLine(Doc()->drawing));
     EXPECT_NE(Record()->boundingBoxLine, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class TextLocator : public SelectionTest {
+protected:
+    void SetUp() override {
+        SelectionTest::SetUp();
+        InstallFontHooks();
+        InstallTextHooks();
+    }
+    static std::string FontLine() {
+        char line[300];
+        FormatFontSpec(&GetSettings()->defaultFont, line, sizeof line,
+                       (std::string(GetQekKeyword(QekFont, 0)) + " ").c_str());
+        return line;
+    }
+};
+
+TEST_F(TextLocator, ABarePrintBecomesAnObjectWithItsPositionInTheTranslate) {
+    SetDrawing({";EOH", FontLine(), "PR 1000,3000,\"Hello\""});
+    const POINT origin = Device(1000, 3000);
+    ASSERT_EQ(Click({origin.x + 3, origin.y - 3}), 0);
+    EXPECT_EQ(Record()->kind, QekPrint);
+    EXPECT_STREQ(Record()->text, "Hello");
+    EXPECT_GT(Record()->textAscent, 0.0f);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{";EOH", FontLine(), "SS", "TR 1000,3000", "SC 1,1",
+                                                 "PR \"Hello\"", "RS"}));
+    EXPECT_EQ(Record()->handleKind[9], 0x14);
+    EXPECT_EQ(Record()->handleX[1], origin.x) << "corner 1 above the origin";
+    EXPECT_LT(Record()->handleY[1], origin.y);
+    EXPECT_GT(Record()->handleX[2], origin.x) << "the text's width to the right";
+    EXPECT_EQ(Click({origin.x - 20, origin.y}), -1);
+}
+
+TEST_F(TextLocator, APositionedPrintInsideAnObjectMovesItsPositionIntoTheTranslate) {
+    SetDrawing({";EOH", "SS", "TR 1000,3000", "SC 2,2", FontLine(), "PR 100,50,\"Hi\"", "RS"});
+    const POINT origin = Device(1200, 3100);
+    ASSERT_EQ(Click({origin.x + 2, origin.y - 2}), 0);
+    EXPECT_EQ(Record()->kind, QekPrint);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[2], "TR 1200,3100");
+    EXPECT_EQ(lines[5], "PR \"Hi\"");
 }
 
 } // namespace
