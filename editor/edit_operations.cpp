@@ -704,9 +704,13 @@ EditWorkers* GetEditWorkers() {
 
 void InstallEditOperations() {
     InstallSelectionRecord();
-    GetEditorHooks()->runEditOperation = [](int operation) { return RunEditOperation(operation); };
+    // Answers already installed (a stand-in of a test) are kept.
+    EditorHooks* hooks = GetEditorHooks();
+    if (!hooks->runEditOperation)
+        hooks->runEditOperation = [](int operation) { return RunEditOperation(operation); };
     SelectionSeam* seam = GetSelectionSeam();
-    seam->querySelection = QuerySelection;
+    if (!seam->querySelection) seam->querySelection = QuerySelection;
+    if (seam->readSelectionHandles) return;
     seam->readSelectionHandles = [](SelectionHandles* out) {
         const SelectionRecord* r = GetSelectionRecord();
         if (!r || r->kind == 0) return false;

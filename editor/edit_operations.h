@@ -80,5 +80,5 @@ struct EditWorkers {
 EditWorkers* GetEditWorkers();
 
 // Fills the engine's edit-operation hook and the selection answers of the canvas, cursors and
-// commands, and links the selection record to the document.
+// commands where nothing else answers yet, and links the selection record to the document.
 void InstallEditOperations();

@@ -22,6 +22,7 @@ protected:
         BuildWindows(600, 400);
         ZoomView(kZoomOneToOne, 0);
         Pump();
+        GetEditorHooks()->runEditOperation = nullptr;
         InstallEditOperations();
         ClearDrawing(GetDrawingDocument(), 1);
     }
