@@ -4,6 +4,7 @@
 #include "charts/chart_hooks.h"
 #include "editor/draw_application.h"
 #include "fonteditor/font_editor_hooks.h"
+#include "labels/labels_window.h"
 #include "movies/movie_file_hooks.h"
 #include "movies/movie_hooks_setup.h"
 #include "platform/backend/backend.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     InstallMovieFileHooks();
     InstallChartHooks();
     InstallMovieHooks();
+    InstallLabelsHooks();
     std::string commandLine;
     if (!platform::ConvertCommandLine(argc, argv, commandLine)) {
         std::fprintf(stderr, "%s: the file name on the command line cannot be used\n",

@@ -32,9 +32,10 @@ constexpr int kMaxLabels = 16000;
 // The file kinds a preview draws: drawings and pictures.
 constexpr std::uint32_t kPreviewFileTypes = 0x7F80;
 
+// Raw screen colours, taken as they are.
 void SetRgbColors(COLORREF pen, COLORREF fill) {
-    SetPenColor(ColorRefToCmyk(pen), false);
-    SetFillColor(ColorRefToCmyk(fill), false);
+    SetPenColor(pen, true);
+    SetFillColor(fill, true);
 }
 
 void FillRect(DrawingContext* context, int renderType, int left, int top, int right, int bottom) {
@@ -142,7 +143,7 @@ std::int16_t DrawLabelPreview(HWND pane, int width, int height, LabelSheet* shee
         SetRgbColors(0x808080, 0x808080);
         FillRect(&context, RenderFill, 2, 2, width - 3, height - 3);
         SetPenColor(GetPaletteColor(0), false);
-        SetFillColor(ColorRefToCmyk(0x80FFFF), false);
+        SetFillColor(0x80FFFF, true);
         FillRect(&context, RenderOutlineFill, left, top, right, bottom);
         SetRgbColors(0xFFFFFF, 0xFFFFFF);
         FillRect(&context, RenderFill, areaLeft, areaTop, areaRight, areaBottom);
