@@ -44,6 +44,8 @@ constexpr std::uint32_t kOpenQls = 0x400001;
 constexpr std::uint32_t kChooseFolder = 0x40000104;
 constexpr std::uint32_t kImportArtwork = 0x104;
 constexpr int kMaxArtworkEntries = 10;
+// AskYesNoCancel: 0 Yes, -2 No, -1 Cancel.
+constexpr int kAnswerCancel = -1;
 
 void Upper(char* text) {
     for (; *text; ++text)
@@ -381,7 +383,7 @@ void XConLabels::Command(int id, int code) {
     case 4104:
         if (sheet->modified) {
             const int answer = AskYesNoCancel(win.texts->texts[10]);
-            if (answer == 2 || answer < 0) return;
+            if (answer == kAnswerCancel) return;
             if (answer == 0)
                 SaveLabelsSheetAs(hwnd, win.styleFolder, win.styleName, sheet, win.texts->texts);
         } else if (!(GetSettings()->options & kOptionNewWithoutAsking)) {
@@ -394,7 +396,7 @@ void XConLabels::Command(int id, int code) {
     case 4105: {
         if (sheet->modified) {
             const int answer = AskYesNoCancel(win.texts->texts[10]);
-            if (answer == 2 || answer < 0) return;
+            if (answer == kAnswerCancel) return;
             if (answer == 0)
                 SaveLabelsSheetAs(hwnd, win.styleFolder, win.styleName, sheet, win.texts->texts);
         }
@@ -483,7 +485,6 @@ XConDimensions::XConDimensions(WindowBase* parentObject, int controlId, int widt
                                XLabelsWin* window)
     : LabelsPage(parentObject, controlId, width, height, window, kDimensionsPageSection) {
     const UiTextTable<80, 2048>& t = *texts;
-    GetSettings();
     CopyString(addFolder, GetSettings()->drawingsFolder, 259);
     new XLibGroup(this, t[0], -1, 0, 0, 184, 362, kGroupEtched, 0, 0, 0);
     static const char* const kNoUnits[5] = {"", "", "", "", ""};

@@ -1,17 +1,21 @@
 // The labels window opened headless: its title and pages, a sheet designed by injected clicks and
 // typing on the three pages, saved through the file browser's place and read back; the previews
 // drawn; the clip-art mode without its numbering page.
+#include "editor/print_job.h"
 #include "engine/app_settings.h"
 #include "labels/label_printing.h"
 #include "labels/labels_window.h"
+#include "platform/gdi/printer_catalog.h"
 #include "platform/testing/headless_session.h"
 #include "platform/testing/input_injection.h"
 #include "platform/testing/loop_driver.h"
 #include "platform/testing/window_inspection.h"
 #include "platform/testing/window_pixels.h"
+#include "platform/user/print_dialog.h"
 #include "resources/program_resources.h"
 #include "support/temp_folder.h"
 #include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/spin_button.h"
 #include "toolkit/tab_group.h"
@@ -21,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -248,6 +253,132 @@ TEST_F(LabelsWindow, TheCloseButtonClosesTheWindow) {
     pt::PumpUntilIdle();
     EXPECT_FALSE(IsWindow(pt::FindWindowOfClass("XLabelsWin")));
     window = nullptr;
+}
+
+TEST_F(LabelsWindow, NewAsksBeforeClearingUnlessTheOptionSaysNot) {
+    Open(0);
+    auto* labels = dynamic_cast<XConLabels*>(window->page);
+    ASSERT_NE(labels, nullptr);
+    std::strcpy(window->sheet->desc1, "kept");
+    // Not modified, option clear: the clear question; No keeps the sheet.
+    GetSettings()->options &= ~0x20000000u;
+    pt::QueueMessageBoxAnswer(IDNO);
+    SendMessageA(labels->hwnd, WM_COMMAND, 4104, 0);
+    pt::PumpUntilIdle();
+    ASSERT_EQ(pt::MessageBoxes().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxes()[0].text, "Clear the label sheet and start a new one?");
+    EXPECT_STREQ(window->sheet->desc1, "kept");
+    // With the option set the sheet is cleared at once.
+    GetSettings()->options |= 0x20000000u;
+    SendMessageA(labels->hwnd, WM_COMMAND, 4104, 0);
+    pt::PumpUntilIdle();
+    EXPECT_EQ(pt::MessageBoxes().size(), 1u);
+    EXPECT_STREQ(window->sheet->desc1, "");
+    // Modified: Yes to saving, Cancel in the save dialog, and still a new sheet.
+    std::strcpy(window->sheet->desc1, "changed");
+    window->sheet->modified = 1;
+    pt::QueueMessageBoxAnswer(IDYES);
+    SendMessageA(labels->hwnd, WM_COMMAND, 4104, 0);
+    pt::PumpUntilIdle();
+    EXPECT_EQ(browsed, 1);
+    EXPECT_STREQ(window->sheet->desc1, "");
+    EXPECT_EQ(window->sheet->modified, 0);
+}
+
+TEST_F(LabelsWindow, ArtworkIsAddedUpToNineEntriesAndRemovedFromTheList) {
+    Open(0);
+    ChooseTab(1);
+    auto* dimensions = dynamic_cast<XConDimensions*>(window->page);
+    ASSERT_NE(dimensions, nullptr);
+    HWND combo = dimensions->artwork->hwnd;
+    for (int i = 0; i < 10; ++i) {
+        chosenName = "art" + std::to_string(i) + ".qek";
+        SendMessageA(dimensions->hwnd, WM_COMMAND, 4146, 0);
+        pt::PumpUntilIdle();
+    }
+    EXPECT_EQ(browsed, 9) << "the button does nothing at nine entries";
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 9);
+    EXPECT_STREQ(window->sheet->artworkName[8], "ART8.QEK");
+    char entry[64] = {};
+    SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
+    EXPECT_STREQ(entry, " 1. ART0.QEK");
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    SendMessageA(dimensions->hwnd, WM_COMMAND, 4147, 0);
+    pt::PumpUntilIdle();
+    EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 8);
+    EXPECT_STREQ(window->sheet->artworkName[0], "ART1.QEK");
+    EXPECT_STREQ(window->sheet->artworkName[8], "");
+    EXPECT_EQ(window->sheet->modified, 1);
+}
+
+// Printing from the labels page to the PDF printer.
+class LabelsWindowPrinting : public LabelsWindow {
+protected:
+    void SetUp() override {
+        LabelsWindow::SetUp();
+        platform::UseFakePrinters(true);
+        platform::SetFakePrinters({});
+        platform::SetPdfFileFolder(folder.dos());
+        platform::SetPrintDialogScript([](platform::PrintDialogState& state) {
+            for (size_t i = 0; i < state.printers.size(); ++i)
+                if (state.printers[i].IsPdfFile()) state.SelectPrinter(static_cast<int>(i));
+            state.setup.paperSize = DMPAPER_LETTER;
+            state.setup.orientation = DMORIENT_PORTRAIT;
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::SetPrintDialogScript({});
+        LabelsWindow::TearDown();
+    }
+    void Print() {
+        pt::QueueMessageBoxAnswer(IDOK);
+        SendMessageA(window->page->hwnd, WM_COMMAND, 4109, 0);
+        pt::PumpUntilIdle();
+    }
+};
+
+TEST_F(LabelsWindowPrinting, ATestPrintOfOutlinesKeepsTheNextNumber) {
+    Open(0);
+    LabelSheet& sheet = *window->sheet;
+    sheet.pageWidth = 8.5f;
+    sheet.pageHeight = 11.0f;
+    sheet.numbering = 1;
+    sheet.nextNumber = 5;
+    sheet.step = 1;
+    std::strcpy(sheet.font.faceName, "Arial");
+    sheet.font.kind = FontKindTrueType;
+    sheet.font.size = 10;
+    dynamic_cast<XConLabels*>(window->page)->RefreshFields(); // outlines only
+    Print();
+    ASSERT_EQ(pt::MessageBoxes().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxes()[0].text,
+              "Only the outline of each artwork area is printed.\nPrint the label sheet?");
+    EXPECT_FALSE(ReadFile(folder.linux("print.pdf")).empty());
+    EXPECT_EQ(sheet.nextNumber, 5);
+}
+
+TEST_F(LabelsWindowPrinting, PrintingANamedSheetWithNumbersSavesTheAdvancedNumber) {
+    Open(0);
+    LabelSheet& sheet = *window->sheet;
+    sheet.pageWidth = 8.5f;
+    sheet.pageHeight = 11.0f;
+    sheet.outlineOnly = 0;
+    sheet.numbering = 1;
+    sheet.nextNumber = 1;
+    sheet.step = 1;
+    std::strcpy(sheet.font.faceName, "Arial");
+    sheet.font.kind = FontKindTrueType;
+    sheet.font.size = 10;
+    std::strcpy(window->styleFolder, folder.dos().c_str());
+    std::strcpy(window->styleName, "RUN.QLS");
+    dynamic_cast<XConLabels*>(window->page)->RefreshFields();
+    Print();
+    EXPECT_EQ(sheet.nextNumber, 7) << "six labels numbered";
+    LabelSheet back{};
+    ASSERT_EQ(ReadLabelsStyleSheet(&back, folder.dos().c_str(), "RUN.QLS"), 0);
+    EXPECT_EQ(back.nextNumber, 7);
+    EXPECT_FALSE(ReadFile(folder.linux("print.pdf")).empty());
 }
 
 } // namespace
