@@ -2,6 +2,7 @@
 // typing on the three pages, saved through the file browser's place and read back; the previews
 // drawn; the clip-art mode without its numbering page.
 #include "editor/print_job.h"
+#include "editor/view_geometry.h"
 #include "engine/app_settings.h"
 #include "labels/label_printing.h"
 #include "labels/labels_window.h"
@@ -309,6 +310,20 @@ TEST_F(LabelsWindow, ArtworkIsAddedUpToNineEntriesAndRemovedFromTheList) {
     EXPECT_STREQ(window->sheet->artworkName[0], "ART1.QEK");
     EXPECT_STREQ(window->sheet->artworkName[8], "");
     EXPECT_EQ(window->sheet->modified, 1);
+}
+
+TEST_F(LabelsWindow, AnotherUnitShowsTheLengthsInItAndLeavesTheSheetAsItWas) {
+    Open(0);
+    ChooseTab(1);
+    auto* dimensions = dynamic_cast<XConDimensions*>(window->page);
+    ASSERT_NE(dimensions, nullptr);
+    EXPECT_FLOAT_EQ(dimensions->lengths[4]->GetValue(), 3.0f);
+    dimensions->unit->SetIndex(UnitCentimetre);
+    SendMessageA(dimensions->hwnd, WM_COMMAND, 4135, 0);
+    pt::PumpUntilIdle();
+    EXPECT_EQ(GetSettings()->unit, UnitCentimetre);
+    EXPECT_NEAR(dimensions->lengths[4]->GetValue(), 7.62f, 0.005f);
+    EXPECT_NEAR(window->sheet->labelWidth, 3.0f, 0.001f);
 }
 
 // Printing from the labels page to the PDF printer.
