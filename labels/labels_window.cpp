@@ -6,6 +6,7 @@
 #include "editor/cursors.h"
 #include "editor/draw_window.h"
 #include "editor/file_browser.h"
+#include "editor/font_dialog.h"
 #include "editor/top_level_windows.h"
 #include "editor/view_geometry.h"
 #include "engine/app_settings.h"
@@ -113,7 +114,7 @@ void Box(DrawingContext* context, int renderType, int left, int top, int right, 
 } // namespace
 
 LabelsDialogs& GetLabelsDialogs() {
-    static LabelsDialogs dialogs{RunFileBrowser, nullptr};
+    static LabelsDialogs dialogs{RunFileBrowser, RunFontDialog};
     return dialogs;
 }
 
@@ -426,10 +427,7 @@ void XConLabels::Command(int id, int code) {
         postAndRefresh();
         return;
     case 4108:
-        if (GetLabelsDialogs().runFontDialog)
-            GetLabelsDialogs().runFontDialog(hwnd, &sheet->font, "Label");
-        else
-            MessageBeep(0);
+        GetLabelsDialogs().runFontDialog(hwnd, &sheet->font, "Label");
         sheet->fontHeight = sheet->font.size * 0.013888889f;
         sheet->modified = 1;
         return;

@@ -33,9 +33,8 @@ using LabelsTexts = UiTextTable<20, 512>;
 
 struct FileBrowserData;
 
-// The dialogs the window runs: the file browser (the editor's, unless a test puts another in)
-// and the caption font dialog (installed at start-up by the program; without one the font
-// button beeps).
+// The dialogs the window runs: the editor's file browser and font dialog, unless a test puts
+// others in.
 struct LabelsDialogs {
     std::int32_t (*runFileBrowser)(HWND owner, char* folder, char* name, const char* caption,
                                    std::uint32_t flags, FileBrowserData* data);

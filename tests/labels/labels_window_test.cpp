@@ -65,6 +65,16 @@ std::int32_t ChooseName(HWND, char* folder, char* name, const char*, std::uint32
     return 0;
 }
 
+// A font dialog that picks 36-point Arial.
+int Choose36Point(HWND, FontSpec* spec, const char*) {
+    spec->kind = FontKindTrueType;
+    std::snprintf(spec->faceName, sizeof spec->faceName, "Arial");
+    spec->size = 36.0f;
+    return 0;
+}
+
+const LabelsDialogs kEditorDialogs = GetLabelsDialogs();
+
 class LabelsWindow : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -90,7 +100,7 @@ protected:
             window->Destroy();
         }
         owner->Destroy();
-        GetLabelsDialogs().runFileBrowser = nullptr;
+        GetLabelsDialogs() = kEditorDialogs;
     }
     void Open(std::int16_t clipArt) {
         window = OpenLabelsWindow(owner->instance, owner->hwnd, clipArt);
@@ -324,6 +334,16 @@ TEST_F(LabelsWindow, AnotherUnitShowsTheLengthsInItAndLeavesTheSheetAsItWas) {
     EXPECT_EQ(GetSettings()->unit, UnitCentimetre);
     EXPECT_NEAR(dimensions->lengths[4]->GetValue(), 7.62f, 0.005f);
     EXPECT_NEAR(window->sheet->labelWidth, 3.0f, 0.001f);
+}
+
+TEST_F(LabelsWindow, TheFontButtonSetsTheCaptionHeightFromTheFontSize) {
+    Open(0);
+    GetLabelsDialogs().runFontDialog = Choose36Point;
+    SendMessageA(window->page->hwnd, WM_COMMAND, 4108, 0);
+    pt::PumpUntilIdle();
+    EXPECT_STREQ(window->sheet->font.faceName, "Arial");
+    EXPECT_NEAR(window->sheet->fontHeight, 0.5f, 0.0001f);
+    EXPECT_EQ(window->sheet->modified, 1);
 }
 
 // Printing from the labels page to the PDF printer.
