@@ -9,6 +9,7 @@
 #include "movies/movie_dialog_seam.h"
 #include "movies/movie_player.h"
 #include "movies/movie_script.h"
+#include "toolkit/text_button.h"
 
 #include <cctype>
 #include <cstdio>
@@ -130,4 +131,13 @@ void PaintBackgroundPreview(HWND window, std::int16_t kind, CmykColor colour, co
     DrawFileInRect(window, dc, kOutputPlainWindow, 2, 2, client.right - 3, client.bottom - 3,
                    nullptr, drawing, 0, 0, nullptr, GetFileType(drawing));
     ReleaseDC(window, dc);
+}
+
+XLibTButton* AddPushButton(WindowBase* parent, const char* text, int id, int x, int y, int width,
+                           int height, const char* hint) {
+    auto* button =
+        new XLibTButton(parent, text, id, x, y, width, height,
+                        kTButtonPush | kTButtonFrame | kTButtonCentred | kTButtonHasHint, 0, 0, 0);
+    button->SetHint(hint);
+    return button;
 }

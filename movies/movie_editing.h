@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class WindowBase;
+class XLibTButton;
+
 // Appends a scene of one second (framesPerSecond frames) with a colour background and cel 0 of
 // the same length at half size from (-50 %, -50 %); it becomes the current scene. modified is
 // left to the caller. 0, -1 when the scene could not be written.
@@ -31,3 +34,6 @@ bool ChooseBackgroundDrawing(HWND owner, const char* caption, char* path, bool p
 void PaintBackgroundPreview(HWND window, std::int16_t kind, CmykColor colour, const char* drawing);
 // Fills the inside (2, 2) ... (width - inset, height - inset) of the window with the colour.
 void PaintColourSwatch(HWND window, CmykColor colour, int inset);
+// A push button of the editor's pages, with its hint.
+XLibTButton* AddPushButton(WindowBase* parent, const char* text, int id, int x, int y, int width,
+                           int height, const char* hint);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::int16_t kPush = kTButtonPush | kTButtonFrame | kTButtonCentred | kTButtonHasHint;
 constexpr std::int16_t kReadOut = kTButtonSunken | kTButtonRight | kTButtonHasHint;
 constexpr int kListBottom = 225 + 150;
 
@@ -64,14 +63,11 @@ XConMovieEditor::XConMovieEditor(WindowBase* parentObject, const char* title, in
     list = new ListBox(this, "", kSceneListId, 9, 225, 270, 150,
                        LBS_NOTIFY | LBS_USETABSTOPS | WS_BORDER, 0);
     for (int i = 0; i < 6; ++i) {
-        auto* button = new XLibTButton(this, kButtons[i].text, kButtons[i].id, 288, 226 + 26 * i,
-                                       64, 20, kPush, 0, 0, 0);
-        button->SetHint(kButtons[i].hint);
+        AddPushButton(this, kButtons[i].text, kButtons[i].id, 288, 226 + 26 * i, 64, 20,
+                      kButtons[i].hint);
     }
     AddShowButton("Show Scene", kSceneShow, 424, 180, "Display the Selected Scene");
-    auto* clear =
-        new XLibTButton(this, "Clear Window", kSceneClear, 558, 180, 126, 24, kPush, 0, 0, 0);
-    clear->SetHint("Clear the Scene Window");
+    AddPushButton(this, "Clear Window", kSceneClear, 558, 180, 126, 24, "Clear the Scene Window");
     AddView(426, 210);
     timeline =
         new XTimeLine(this, "", kMovieTimeLine, 0, 400, width, 92, &state->scene, nullptr, 0);

@@ -24,14 +24,6 @@ namespace {
 
 constexpr std::uint32_t kBrowseOpenScript = 0x2000001;
 constexpr std::uint32_t kBrowseSavePackage = 0x4000002;
-constexpr std::int16_t kPush = kTButtonPush | kTButtonFrame | kTButtonCentred | kTButtonHasHint;
-
-XLibTButton* Button(WindowBase* parent, const char* text, int id, int x, int y, int w, int h,
-                    const char* hint) {
-    auto* button = new XLibTButton(parent, text, id, x, y, w, h, kPush, 0, 0, 0);
-    button->SetHint(hint);
-    return button;
-}
 
 } // namespace
 
@@ -56,22 +48,24 @@ XConMovieGlobals::XConMovieGlobals(WindowBase* parentObject, const char* title, 
     backgroundKind = new XLibSpinButton(this, "", kGlobalsBackgroundKind, 8, 176, 168, 24, 0, 0, 0,
                                         0.0f, 0.0f, 0.0f, 0, 0.0f, "", kBackgroundKindNames, 4, 0);
     backgroundKind->SetHint("Selects the Global background");
-    Button(this, "Color", kGlobalsColour, 8, 208, 168, 24, "Selects the Global background color");
-    Button(this, "Drawing", kGlobalsDrawing, 8, 240, 168, 24,
-           "Selects the Global background drawing");
+    AddPushButton(this, "Color", kGlobalsColour, 8, 208, 168, 24,
+                  "Selects the Global background color");
+    AddPushButton(this, "Drawing", kGlobalsDrawing, 8, 240, 168, 24,
+                  "Selects the Global background drawing");
     drawingPath = new XLibTButton(this, "", kGlobalsDrawingPath, 8, 272, 344, 24,
                                   kTButtonSunken | kTButtonLeft | kTButtonHasHint, 0, 0, 0);
     drawingPath->SetHint("The Global background drawing name");
     preview = new XLibTButton(this, "", kGlobalsPreview, 184, 176, 168, 88,
                               kTButtonOwnerDraw | kTButtonSunkenFrame | kTButtonHasHint, 0, 0, 0);
     preview->SetHint("The Global background");
-    Button(this, "New", kGlobalsNew, 376, 4, 92, 24, "Create a new movie");
-    Button(this, "Open", kGlobalsOpen, 376, 36, 92, 24, "Open an existing movie");
-    Button(this, "Save", kGlobalsSave, 476, 4, 92, 24, "Save the movie");
-    Button(this, "SaveAs", kGlobalsSaveAs, 476, 36, 92, 24, "Save the movie with a new filename");
-    Button(this, "Close", kGlobalsClose, 576, 4, 92, 24, "Close the movie editor");
-    Button(this, "Make QMZ", kGlobalsMakeQmz, 576, 36, 92, 24,
-           "Export the Movie and ALL associated files\nto a Compressed Movie file (.QMZ)");
+    AddPushButton(this, "New", kGlobalsNew, 376, 4, 92, 24, "Create a new movie");
+    AddPushButton(this, "Open", kGlobalsOpen, 376, 36, 92, 24, "Open an existing movie");
+    AddPushButton(this, "Save", kGlobalsSave, 476, 4, 92, 24, "Save the movie");
+    AddPushButton(this, "SaveAs", kGlobalsSaveAs, 476, 36, 92, 24,
+                  "Save the movie with a new filename");
+    AddPushButton(this, "Close", kGlobalsClose, 576, 4, 92, 24, "Close the movie editor");
+    AddPushButton(this, "Make QMZ", kGlobalsMakeQmz, 576, 36, 92, 24,
+                  "Export the Movie and ALL associated files\nto a Compressed Movie file (.QMZ)");
     new XLibBButton(this, "", IdHints, 676, 4, 24, 24,
                     kBButtonFrame | kBButtonPush | kBButtonBitmap, kHintsBitmapId, 0);
     player = new XMovieCon(this, "", kGlobalsPlayer, 376, 76, 380, 300, 0, 0, state);

@@ -1,5 +1,6 @@
 #include "movies/movie_page.h"
 
+#include "movies/movie_editing.h"
 #include "movies/movie_player.h"
 #include "movies/movie_view.h"
 #include "movies/time_line.h"
@@ -21,10 +22,7 @@ void XMoviePage::AddView(int left, int top) {
 XLibTButton* XMoviePage::AddShowButton(const char* label, int id, int left, int top,
                                        const char* hint) {
     showLabel_ = label;
-    showButton =
-        new XLibTButton(this, label, id, left, top, 126, 24,
-                        kTButtonPush | kTButtonFrame | kTButtonCentred | kTButtonHasHint, 0, 0, 0);
-    showButton->SetHint(hint);
+    showButton = AddPushButton(this, label, id, left, top, 126, 24, hint);
     return showButton;
 }
 

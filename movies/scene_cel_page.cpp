@@ -21,16 +21,8 @@
 
 namespace {
 
-constexpr std::int16_t kPush = kTButtonPush | kTButtonFrame | kTButtonCentred | kTButtonHasHint;
 constexpr std::uint32_t kBrowseOpenPicture = 0x1201;
 constexpr int kMetricsBottom = 298 + 20;
-
-XLibTButton* Button(WindowBase* parent, const char* text, int id, int x, int y, int w, int h,
-                    const char* hint) {
-    auto* button = new XLibTButton(parent, text, id, x, y, w, h, kPush, 0, 0, 0);
-    button->SetHint(hint);
-    return button;
-}
 
 // One metric spin of the table: its id, place, label and range.
 struct MetricSpec {
@@ -111,8 +103,8 @@ XConSceneCel::XConSceneCel(WindowBase* parentObject, const char* title, int cont
     celNumber->SetHint("Select the Cel number");
     new XLibGroup(this, "Cel Options", -1, 0, 32, 360, 112, kGroupEtched, 0, 0, 0);
     description = new EditBox(this, "", kCelDescription, 9, 53, 342, 22, 64, false, 0);
-    Button(this, "Transparent Color", kCelTransparent, 8, 84, 120, 24,
-           "Select the Transparent color");
+    AddPushButton(this, "Transparent Color", kCelTransparent, 8, 84, 120, 24,
+                  "Select the Transparent color");
     swatch = new XLibTButton(this, "", kCelSwatch, 136, 84, 64, 24,
                              kTButtonOwnerDraw | kTButtonSunkenFrame | kTButtonHasHint, 0, 0, 0);
     swatch->SetHint("The Transparent color is used as the\nFilter Mask during animation");
@@ -133,9 +125,10 @@ XConSceneCel::XConSceneCel(WindowBase* parentObject, const char* title, int cont
         "Move the Selected Cel drawing\nUp one position in the List",
         "Move the Selected Cel drawing\nDown one position in the List"};
     for (int i = 0; i < 4; ++i)
-        Button(this, fileNames[i], kCelFileSelect + i, 612, 24 + 28 * i, 64, 24, fileHints[i]);
+        AddPushButton(this, fileNames[i], kCelFileSelect + i, 612, 24 + 28 * i, 64, 24,
+                      fileHints[i]);
     AddShowButton("Show Cel", kCelShow, 424, 156, "Display the background + the Selected Cel");
-    Button(this, "Clear Window", kCelClear, 558, 156, 126, 24, "Clear the Cel Window");
+    AddPushButton(this, "Clear Window", kCelClear, 558, 156, 126, 24, "Clear the Cel Window");
     new XLibGroup(this, "Cel Metrics", -1, 0, 152, 360, 208, kGroupEtched, 0, 0, 0);
     AddView(426, 186);
     new XLibTButton(this, "Start Frame", -1, 8, RowY(0), 88, 20, kTButtonLeft, 0, 0, 0);

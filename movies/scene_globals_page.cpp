@@ -17,17 +17,9 @@
 
 namespace {
 
-constexpr std::int16_t kPush = kTButtonPush | kTButtonFrame | kTButtonCentred | kTButtonHasHint;
 constexpr std::int16_t kReadOut = kTButtonSunken | kTButtonLeft | kTButtonHasHint;
 constexpr std::int16_t kPanel = kTButtonOwnerDraw | kTButtonSunkenFrame | kTButtonHasHint;
 constexpr int kCelListBottom = 209 + 150;
-
-XLibTButton* Button(WindowBase* parent, const char* text, int id, int x, int y, int w, int h,
-                    const char* hint) {
-    auto* button = new XLibTButton(parent, text, id, x, y, w, h, kPush, 0, 0, 0);
-    button->SetHint(hint);
-    return button;
-}
 
 } // namespace
 
@@ -42,7 +34,7 @@ XConSceneGlobals::XConSceneGlobals(WindowBase* parentObject, const char* title, 
     sceneNumber = new XLibSpinButton(this, "", kGlobalsSceneNumber, 52, 0, 138, 24, kSpinNumbers, 0,
                                      0, 1.0f, 1.0f, 1.0f, 0, 1.0f, "", nullptr, 0, 0);
     sceneNumber->SetHint("Select the Scene number");
-    Button(this, "New", kGlobalsSceneNew, 296, 0, 64, 24, "Create a New Scene");
+    AddPushButton(this, "New", kGlobalsSceneNew, 296, 0, 64, 24, "Create a New Scene");
     new XLibGroup(this, "Scene Options", -1, 0, 36, 360, 140, kGroupEtched, 0, 0, 0);
     description = new EditBox(this, "", kGlobalsSceneDescription, 9, 57, 342, 22, 64, false, 0);
     frames =
@@ -55,7 +47,8 @@ XConSceneGlobals::XConSceneGlobals(WindowBase* parentObject, const char* title, 
     wipe = new XLibSpinButton(this, "", kGlobalsSceneWipe, 8, 144, 168, 24, 0, 0, 0, 0.0f, 0.0f,
                               0.0f, 0, 0.0f, "", kWipeStyleNames, 7, 0);
     wipe->SetHint("Choose the Wipe style");
-    Button(this, "Color", kGlobalsSceneWipeColour, 184, 144, 64, 24, "Select the Wipe color");
+    AddPushButton(this, "Color", kGlobalsSceneWipeColour, 184, 144, 64, 24,
+                  "Select the Wipe color");
     wipeSwatch =
         new XLibTButton(this, "", kGlobalsSceneWipeSwatch, 252, 144, 100, 24, kPanel, 0, 0, 0);
     wipeSwatch->SetHint("The selected Wipe color");
@@ -70,22 +63,23 @@ XConSceneGlobals::XConSceneGlobals(WindowBase* parentObject, const char* title, 
         "Move the Selected Scene Up\none position in the List",
         "Move the Selected Scene Down\none position in the List"};
     for (int i = 0; i < 5; ++i)
-        Button(this, names[i], kGlobalsCelCopy + i, 288, 208 + 32 * i, 64, 24, hints[i]);
+        AddPushButton(this, names[i], kGlobalsCelCopy + i, 288, 208 + 32 * i, 64, 24, hints[i]);
     new XLibGroup(this, "Scene Background", -1, 424, 4, 260, 148, kGroupEtched, 0, 0, 0);
     background = new XLibSpinButton(this, "", kGlobalsSceneBackground, 432, 24, 108, 24, 0, 0, 0,
                                     0.0f, 0.0f, 0.0f, 0, 0.0f, "", kBackgroundKindNames, 4, 0);
     background->SetHint("Selects the Scene background");
-    Button(this, "Color", kGlobalsSceneColour, 432, 56, 108, 24,
-           "Selects the Scene background color");
-    Button(this, "Drawing", kGlobalsSceneDrawing, 432, 88, 108, 24,
-           "Selects the Scene background drawing");
+    AddPushButton(this, "Color", kGlobalsSceneColour, 432, 56, 108, 24,
+                  "Selects the Scene background color");
+    AddPushButton(this, "Drawing", kGlobalsSceneDrawing, 432, 88, 108, 24,
+                  "Selects the Scene background drawing");
     drawingPath =
         new XLibTButton(this, "", kGlobalsSceneDrawingPath, 432, 120, 244, 24, kReadOut, 0, 0, 0);
     drawingPath->SetHint("The Scene background drawing name");
     preview = new XLibTButton(this, "", kGlobalsScenePreview, 556, 24, 120, 88, kPanel, 0, 0, 0);
     preview->SetHint("The Scene background");
     AddShowButton("Show Scene", kGlobalsSceneShow, 424, 164, "Display the Scene");
-    Button(this, "Clear Window", kGlobalsSceneClear, 558, 164, 126, 24, "Clear the Scene Sindow");
+    AddPushButton(this, "Clear Window", kGlobalsSceneClear, 558, 164, 126, 24,
+                  "Clear the Scene Sindow");
     AddView(426, 194);
     timeline = new XTimeLine(this, "", kGlobalsSceneTimeLine, 0, 376, width, 88, &copy, nullptr, 0);
 }

@@ -10,6 +10,7 @@
 #include "movies/scene_globals_page.h"
 #include "movies/time_line.h"
 #include "platform/testing/loop_driver.h"
+#include "toolkit/check_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/list_box.h"
 #include "toolkit/spin_button.h"
@@ -266,6 +267,56 @@ TEST_F(MovieEditorPages, ShowCelPlaysTheCelAloneAndLeavesTheSceneWhole) {
         EXPECT_EQ(movie.scene.cels[0].frames, 5);
         EXPECT_EQ(movie.modified, 0) << "the play changed nothing " << switchTabs;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MovieEditorPages, TheCelEditorSetsOptionsMetricsAndFileOrderOfItsCel) {
+    Tab(2);
+    ScenePage()->tabs->SelectPage(1);
+    Pump();
+    auto* cels = Sub<XConSceneCel>();
+    ASSERT_NE(cels, nullptr);
+    cels->options[1]->SetChecked(true); // No Last Frame
+    SubCommand(cels, kCelNoLastFrame);
+    cels->metrics[kCelLastMetric - kCelFirstMetric]->SetValue(75.5f); // end Y
+    SubCommand(cels, kCelLastMetric);
+    for (const char* name : {"a.qek", "b.qek"}) {
+        BrowserAnswers().push_back({folder.dos("Art"), name});
+        SubCommand(cels, kCelFileSelect);
+    }
+    cels->fileList->SetCurSel(1);
+    SubCommand(cels, kCelFileUp);
+    EXPECT_STREQ(cels->copy.cels[0].files[0], "B.QEK");
+    EXPECT_EQ(cels->fileList->GetCurSel(), 0);
+    EXPECT_FALSE(IsWindowVisible(cels->metrics[10]->hwnd)) << "the middle path points are hidden";
+    // A click on the timeline's row of cel 3 makes it current; the edits went into the script.
+    SendMessageA(cels->hwnd, MsgTimeLineRowClicked, kCelTimeLine, 3);
+    Pump();
+    EXPECT_EQ(cels->currentCel, 2);
+    MovieState& movie = editor->movie;
+    SelectScene(&movie, 0);
+    ParseScene(&movie);
+    EXPECT_EQ(movie.scene.cels[0].flags, static_cast<std::uint32_t>(NoLastFrame));
+    EXPECT_FLOAT_EQ(movie.scene.cels[0].pathY[3], 75.5f);
+    EXPECT_STREQ(movie.scene.cels[0].files[1], "A.QEK");
+}
+
+TEST_F(MovieEditorPages, SceneGlobalsSelectsScenesByNumberAndAppendsNewOnes) {
+    Tab(2);
+    auto* globals = Sub<XConSceneGlobals>();
+    ASSERT_NE(globals, nullptr);
+    globals->sceneNumber->SetValue(2.0f);
+    SubCommand(globals, kGlobalsSceneNumber);
+    EXPECT_EQ(editor->movie.currentScene, 1);
+    EXPECT_STREQ(globals->copy.description, "B");
+    SubCommand(globals, kGlobalsSceneNew);
+    EXPECT_EQ(editor->movie.sceneCount, 4);
+    EXPECT_EQ(editor->movie.currentScene, 3);
+    EXPECT_EQ(globals->sceneNumber->GetValue(), 4.0f);
+    EXPECT_STREQ(globals->sceneNumber->units, "of  4");
 }
 
 } // namespace
