@@ -16,6 +16,7 @@
 #include "engine/graphics_kernel.h"
 #include "labels/label_printing.h"
 #include "labels/label_stocks.h"
+#include "toolkit/bitmap_button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
@@ -292,6 +293,7 @@ XConLabels::XConLabels(WindowBase* parentObject, int controlId, int width, int h
             new XLibTButton(this, t[b.text], b.id, b.x, b.y, 64, 24, kPushButton, 0, 0, 0);
         button->SetHint(t[b.text + 15]);
     }
+    new XLibBButton(this, "", IdHints, w0 - 88, 36, 24, 24, kBButtonBitmap, 0, 0);
     outline = Check(this, t[11], 4111, w0 - 200, 68, 128, 16);
 }
 

@@ -158,6 +158,7 @@ TEST_F(LabelsWindow, OpensUntitledOnTheLabelsPageWithThreeTabs) {
     EXPECT_STREQ(window->tabs->names[2], "Numbering");
     ASSERT_NE(window->page, nullptr);
     EXPECT_EQ(window->page->id, 4001);
+    EXPECT_NE(GetDlgItem(window->page->hwnd, 10003), nullptr) << "the hints button";
     RECT client{};
     GetClientRect(window->hwnd, &client);
     EXPECT_EQ(client.right, 632);
