@@ -1,6 +1,7 @@
 #include "editor/edit_operations.h"
 
 #include "editor/metafile_clipboard.h"
+#include "editor/node_editing.h"
 #include "editor/object_grouping.h"
 #include "editor/object_locator.h"
 #include "editor/path_rebuild.h"
@@ -424,8 +425,7 @@ int HandleSelectPress(DrawingContext* c, SelectionRecord* r, int* px, int* py) {
         } else if (handle >= 0) {
             ReenterSelectionEntry(c, r);
             DropSelectionList(c, r);
-            const auto nodeEdit = GetEditWorkers()->runNodeEdit;
-            const int result = nodeEdit ? nodeEdit(c, r, px, py, handle) : kEditNoChange;
+            const int result = RunNodeEdit(c, r, px, py, handle);
             ReenterSelectionEntry(c, r);
             if (result != kEditNoChange) return result;
             fromNodeEdit = true;

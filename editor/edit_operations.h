@@ -67,12 +67,9 @@ int QuerySelection(int key);
 // none); the box is widened to at least one unit each way. 0, or 9 when a line cannot be stored.
 int WriteHeaderBounds(DrawingContext* context, long left, long top, long right, long bottom);
 
-// Workers of other units, called when they are installed: node editing of a grabbed handle and
-// the conversions of text and paths. Unset, a grabbed handle changes nothing (-2) and the
-// conversions are refused.
+// Workers of other units, called when they are installed: the conversions of text and paths.
+// Unset, the conversions are refused.
 struct EditWorkers {
-    int (*runNodeEdit)(DrawingContext* context, SelectionRecord* record, int* pointerX,
-                       int* pointerY, int handle);
     int (*fitTextToCurve)(DrawingContext* context, SelectionRecord* record);
     int (*convertTextToCurves)(DrawingContext* context, SelectionRecord* record);
     int (*convertPathSegments)(DrawingContext* context, SelectionRecord* record, int code);
