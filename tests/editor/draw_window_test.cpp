@@ -3,6 +3,7 @@
 #include "program_test_support.h"
 
 #include "editor/canvas_window.h"
+#include "editor/new_objects.h"
 #include "editor/selection_seam.h"
 #include "editor/view_geometry.h"
 #include "engine/editor_hooks.h"
@@ -12,6 +13,7 @@
 #include "toolkit/status_bar.h"
 #include "toolkit/text_button.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace pt = platform::testing;
@@ -353,6 +355,38 @@ TEST_F(MainWindowTest, TheInformationBoxMeasuresASelectedPathInPointMode) {
                   k * 100, k * 50, k * k * 5000, k * 300);
     ASSERT_GT(text.size(), std::strlen(expected));
     EXPECT_EQ(text.substr(text.size() - std::strlen(expected)), expected) << text;
+}
+
+TEST_F(MainWindowTest, TheInformationBoxMeasuresANewPolyLine) {
+    pt::QueueMessageBoxAnswer(IDOK);
+    pt::QueueMessageBoxAnswer(IDNO); // the drawing is not saved on the way out
+    int modeAfter = 0;
+    RunProgram({[&] {
+        GetSettings()->zoom = 1.0f;
+        GetSettings()->unit = 0;
+        // Two sides of a triangle two inches wide and one high, selected as it is made.
+        const POINT points[] = {{500, 2500}, {1500, 3500}, {2500, 2500}};
+        ASSERT_NE(AppendNewObject(NewPolyLine, points, 3, nullptr, nullptr, nullptr, CoordsDrawing),
+                  -1);
+        Command(139);
+        modeAfter = GetSelectionMode();
+    }});
+    EXPECT_EQ(modeAfter, 2) << "measured in point mode";
+    ASSERT_GE(pt::MessageBoxes().size(), 1u);
+    const std::string& text = pt::MessageBoxes()[0].text;
+    const size_t at = text.find("\nWidth \t\t");
+    ASSERT_NE(at, std::string::npos) << text;
+    double width = 0, height = 0, area = 0, perimeter = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + at,
+                          "\nWidth \t\t%lf  in\nHeight \t\t%lf  in\nArea \t\t%lf  sq. in"
+                          "\nPerimeter \t\t%lf  in",
+                          &width, &height, &area, &perimeter),
+              4)
+        << text;
+    EXPECT_NEAR(width, 2.0, 0.02);
+    EXPECT_NEAR(height, 1.0, 0.02);
+    EXPECT_NEAR(area, 1.0, 0.03) << "the polygon closes for its area";
+    EXPECT_NEAR(perimeter, 2 * std::sqrt(2.0), 0.03) << "the open side is not counted";
 }
 
 // A top-level tool window standing in for the movie editor: it closes only when allowed.
