@@ -9,6 +9,7 @@
 #include "base/ui_text_table.h"
 #include "editor/bmp_export_dialog.h"
 #include "editor/cursors.h"
+#include "editor/dialog_support.h"
 #include "editor/document_file_commands.h"
 #include "editor/drawing_header.h"
 #include "editor/file_copy_dialog.h"
@@ -41,6 +42,11 @@
 #include <new>
 
 namespace {
+
+// folder\\name into out; the inputs stay as they are.
+bool Joined(const char* folder, const char* name, char* out) {
+    return JoinPathCopy(folder, name, out) == 0;
+}
 
 constexpr int kClientWidth = 576;
 constexpr int kClientHeight = 386;
@@ -94,14 +100,6 @@ bool ExistingFile(const char* path) {
 void RemoveTrailingBackslash(char* folder) {
     const std::size_t length = std::strlen(folder);
     if (length > 2 && folder[length - 1] == '\\') folder[length - 1] = '\0';
-}
-
-// Joins folder and name into out without touching the inputs.
-bool Join(const char* folder, const char* name, char* out) {
-    char f[260], n[260];
-    CopyString(f, folder, 259);
-    CopyString(n, name, 259);
-    return JoinPath(f, n, out) == 0;
 }
 
 // "<size> <unit>" and the rest, by the size rule of the browser's lines.
@@ -273,9 +271,9 @@ FileBrowserDialog::FileBrowserDialog(WindowBase* owner, FileBrowserRequest* brow
     new XLibTButton(this, Text(12), kBrowserDelete, 340, 314, 64, 24, push, 0, 0, 0);
     new XLibTButton(this, Text(15), kBrowserNewFolder, 412, 314, 64, 24, push, 0, 0, 0);
     new XLibTButton(this, Text(16), kBrowserRemoveFolder, 412, 346, 64, 24, push, 0, 0, 0);
-    new XLibTButton(this, "?", IdHints, 536, 282, 24, 24, push, 0, 0, 0);
-    okButton = new XLibTButton(this, "OK", IdOk, 496, 314, 64, 24, push, 0, 0, 0);
-    new XLibTButton(this, "Cancel", IdCancel, 496, 346, 64, 24, push, 0, 0, 0);
+    AddReservedButton(this, IdHints, 536, 282);
+    okButton = AddReservedButton(this, IdOk, 496, 314);
+    AddReservedButton(this, IdCancel, 496, 346);
 }
 
 const char* FileBrowserDialog::Text(int n) const {
@@ -492,8 +490,8 @@ void FileBrowserDialog::ShowFileInformation(int parts) {
         if (request->name[0] && !std::strchr(request->name, '*')) {
             char path[260];
             FoundFileInfo info;
-            if (Join(request->folder, request->name, path) && FindFileEntry(path, &info, 1) == 0 &&
-                !info.isFolder) {
+            if (Joined(request->folder, request->name, path) &&
+                FindFileEntry(path, &info, 1) == 0 && !info.isFolder) {
                 char date[64];
                 FormatDate(MakeDate(static_cast<std::int16_t>(info.year),
                                     static_cast<std::int16_t>(info.month),
@@ -541,7 +539,7 @@ void FileBrowserDialog::PaintPreview() {
     const std::uint32_t type = NameType();
     char path[260] = {};
     const bool named = request->folder[0] && request->name[0] &&
-                       Join(request->folder, request->name, path) && ExistingFile(path);
+                       Joined(request->folder, request->name, path) && ExistingFile(path);
     previewX = previewY = previewWidth = previewHeight = previewColors = 0;
     if (named && (type == kFileTypeQek || type == kFileTypeWmf || type == kFileTypeBmp)) {
         AppSettings* s = GetSettings();
@@ -587,7 +585,7 @@ void FileBrowserDialog::PaintPreview() {
 void FileBrowserDialog::OnFileSelected() {
     if (!TakeSelectedName()) return;
     UpdateTypeControls();
-    Join(request->folder, request->name, request->fullPath);
+    Joined(request->folder, request->name, request->fullPath);
     ShowFileInformation(1);
     EnableWindow(okButton->hwnd, TRUE);
     RepaintPreview();
@@ -651,7 +649,7 @@ void FileBrowserDialog::OnFolderSelected() {
         return;
     }
     char path[260];
-    if (!Join(request->folder, entry, path) || !SetCurrentDirectoryA(path)) return;
+    if (!Joined(request->folder, entry, path) || !SetCurrentDirectoryA(path)) return;
     folderList->SetCurSel(-1);
     FillLists();
     folderList->SetCurSel(0);
@@ -791,7 +789,7 @@ int FileBrowserDialog::CanClose() {
         }
         UpdateTypeControls();
         request->asPicture = asPictureCheck->IsChecked() ? 1 : 0;
-        return Join(request->folder, request->name, request->fullPath) &&
+        return Joined(request->folder, request->name, request->fullPath) &&
                        ExistingFile(request->fullPath)
                    ? 1
                    : 0;
@@ -821,7 +819,7 @@ int FileBrowserDialog::CanClose() {
             CopyString(data->desc2, desc2, 63);
         }
     }
-    if (!Join(request->folder, request->name, request->fullPath)) return 0;
+    if (!Joined(request->folder, request->name, request->fullPath)) return 0;
     if (!ExistingFile(request->fullPath)) return 1;
     char question[400];
     FormatWithName(question, sizeof question, Text(48), request->name);
@@ -832,7 +830,7 @@ int FileBrowserDialog::CanClose() {
 
 void FileBrowserDialog::CopyChosenFile() {
     char source[260];
-    if (!Join(request->folder, request->name, source)) return;
+    if (!Joined(request->folder, request->name, source)) return;
     if (source[0] >= 'a' && source[0] <= 'z') source[0] = static_cast<char>(source[0] - 32);
     char targetFolder[260], targetName[260];
     GetCurrentFolder(targetFolder);
@@ -847,7 +845,7 @@ void FileBrowserDialog::Rename() {
     std::snprintf(caption, sizeof caption, "%s [%s]", Text(55), request->name);
     if (!AskNewName(hwnd, caption, Text(56), newName)) return;
     char from[260], to[260];
-    if (!Join(request->folder, request->name, from) || !Join(request->folder, newName, to) ||
+    if (!Joined(request->folder, request->name, from) || !Joined(request->folder, newName, to) ||
         !MoveFileA(from, to))
         return;
     CopyString(request->name, newName, 259);
@@ -860,7 +858,7 @@ void FileBrowserDialog::NewFolder() {
     char newName[260];
     if (!AskNewName(hwnd, Text(52), Text(53), newName)) return;
     char path[260];
-    if (Join(request->folder, newName, path)) CreateDirectoryA(path, nullptr);
+    if (Joined(request->folder, newName, path)) CreateDirectoryA(path, nullptr);
     FillLists();
 }
 
@@ -869,7 +867,7 @@ void FileBrowserDialog::Find() {
     char resume[260] = {};
     if (searchPosition == 0) {
         CopyString(searchFolder, request->folder, 259);
-    } else if (!Join(workingFolder, lastHit, resume)) {
+    } else if (!Joined(workingFolder, lastHit, resume)) {
         resume[0] = '\0';
     }
     CopyString(workingFolder, searchFolder, 259);
@@ -916,7 +914,7 @@ void FileBrowserDialog::OnPreviewClick() {
     if (AskYesNoCancel(question) != 0) return;
     char temp[260];
     char tempName[] = "$TEMP.AI";
-    if (!Join(request->folder, tempName, temp)) return;
+    if (!Joined(request->folder, tempName, temp)) return;
     DeleteFileA(temp);
     ClearDrawing(document, 0);
     // The editor's drawing is replaced: it no longer stands for its file.
@@ -945,7 +943,7 @@ void FileBrowserDialog::DeleteChosenFile() {
     std::snprintf(question, sizeof question, "%s  %s ?", Text(51), request->name);
     if (AskYesNoCancel(question) != 0) return;
     char path[260];
-    if (!Join(request->folder, request->name, path) || !DeleteFileA(path)) return;
+    if (!Joined(request->folder, request->name, path) || !DeleteFileA(path)) return;
     const int index = fileList->GetCurSel();
     request->name[0] = '\0';
     desc1[0] = desc2[0] = '\0';
@@ -970,7 +968,7 @@ void FileBrowserDialog::RemoveFolder() {
     std::snprintf(question, sizeof question, "%s  %s\\%s ?", Text(50), request->folder, entry);
     if (AskYesNoCancel(question) != 0) return;
     char path[260];
-    if (!Join(request->folder, entry, path) || !RemoveDirectoryA(path)) return;
+    if (!Joined(request->folder, entry, path) || !RemoveDirectoryA(path)) return;
     FillLists();
 }
 
@@ -988,7 +986,7 @@ std::int32_t RunFileBrowser(HWND owner, char* folder, char* name, const char* ca
     if (letter >= 'C') {
         CopyString(request->folder, folder, 259);
         CopyString(request->name, name, 259);
-        if (!Join(request->folder, request->name, request->fullPath))
+        if (!Joined(request->folder, request->name, request->fullPath))
             CopyString(request->fullPath, request->folder, 259);
     } else {
         CopyString(request->folder, s->programFolder, 259);

@@ -177,7 +177,7 @@ public:
     XLibTButton* previewPane;
     EditBox* findEdit;
     XLibTButton* findButton;
-    XLibTButton* okButton;
+    WindowBase* okButton;
 
 private:
     void OnFileSelected();

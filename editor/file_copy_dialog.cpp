@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "base/strings.h"
 #include "editor/dialog_support.h"
+#include "engine/app_settings.h"
 #include "engine/error_messages.h"
 #include "toolkit/dialog.h"
 #include "toolkit/edit_box.h"
@@ -17,14 +18,12 @@
 
 namespace {
 
-constexpr std::int64_t kCopyRoomToSpare = 4096;
-
-bool Join(const char* folder, const char* name, char* out) {
-    char f[260], n[260];
-    CopyString(f, folder, 259);
-    CopyString(n, name, 259);
-    return JoinPath(f, n, out) == 0;
+// folder\\name into out; the inputs stay as they are.
+bool Joined(const char* folder, const char* name, char* out) {
+    return JoinPathCopy(folder, name, out) == 0;
 }
+
+constexpr std::int64_t kCopyRoomToSpare = 4096;
 
 bool Exists(const char* path) {
     WIN32_FIND_DATAA found{};
@@ -101,7 +100,7 @@ public:
     int CanClose() override {
         if (status != StatusOk) return 1;
         char target[260];
-        if (!name_[0] || !Join(folder_, name_, target)) return 0;
+        if (!name_[0] || !Joined(folder_, name_, target)) return 0;
         if (static_cast<std::int64_t>(GetDriveFreeSpace(0)) < size_ + kCopyRoomToSpare) {
             ShowError(texts_[11], kErrorTextOnly);
             return 0;
@@ -155,7 +154,7 @@ private:
 
     void ShowTarget() {
         char target[260] = {};
-        if (!Join(folder_, name_, target)) CopyString(target, folder_, 259);
+        if (!Joined(folder_, name_, target)) CopyString(target, folder_, 259);
         targetLine_->SetText(target);
     }
 
@@ -186,7 +185,7 @@ private:
         char path[260];
         if (std::strcmp(entry, "..") == 0)
             SetCurrentDirectoryA("..");
-        else if (Join(folder_, entry, path))
+        else if (Joined(folder_, entry, path))
             SetCurrentDirectoryA(path);
         Fill();
     }

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/strings.h"
 #include "base/user_abort.h"
+#include "engine/app_settings.h"
 #include "engine/error_messages.h"
 #include "engine/palette.h"
 #include "toolkit/text_button.h"
@@ -14,6 +15,11 @@
 #include <strings.h>
 
 namespace {
+
+// folder\\name into out; the inputs stay as they are.
+bool Joined(const char* folder, const char* name, char* out) {
+    return JoinPathCopy(folder, name, out) == 0;
+}
 
 void Lower(char* text) {
     CharLowerBuffA(text, static_cast<DWORD>(std::strlen(text)));
@@ -34,13 +40,6 @@ void ShowStatus(HWND status, const char* text) {
         SetWindowTextA(status, text);
 }
 
-bool Join(const char* folder, const char* name, char* out) {
-    char f[260], n[260];
-    CopyString(f, folder, 259);
-    CopyString(n, name, 259);
-    return JoinPath(f, n, out) == 0;
-}
-
 struct Search {
     HWND owner;
     HWND status;
@@ -52,7 +51,7 @@ struct Search {
 bool MeetsResume(const Search& s, const char* folder, const char* fileName) {
     if (!std::strchr(s.resume, '\\')) return strcasecmp(s.resume, fileName) == 0;
     char path[260];
-    return Join(folder, fileName, path) && strcasecmp(s.resume, path) == 0;
+    return Joined(folder, fileName, path) && strcasecmp(s.resume, path) == 0;
 }
 
 bool IsHit(const Search& s, const char* folder, const char* fileName) {
@@ -102,7 +101,7 @@ int SearchFolder(Search& s, char* folder, char* name, std::int16_t* position) {
             if (index <= done || !info.isFolder || info.name[0] == '.') continue;
             done = index;
             char sub[260];
-            if (!Join(folder, info.name, sub)) continue;
+            if (!Joined(folder, info.name, sub)) continue;
             const int result = SearchFolder(s, sub, name, position);
             if (result == -2) return -2;
             if (result == 0) {

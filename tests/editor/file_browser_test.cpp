@@ -4,6 +4,7 @@
 
 #include "base/strings.h"
 #include "editor/file_browser.h"
+#include "editor/file_choice_seam.h"
 #include "engine/error_messages.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit_box.h"
@@ -288,6 +289,28 @@ TEST_F(FileBrowserTest, RemoveFolderRemovesTheSelectedEmptyFolderAfterTheQuestio
                                 }});
     EXPECT_EQ(after, (std::vector<std::string>{"..", "sub"}));
     EXPECT_FALSE(std::filesystem::exists(files.linux("empty")));
+}
+
+TEST_F(FileBrowserTest, TheFileChoiceOfOtherDialogsCarriesTheDescriptionLines) {
+    char desc1[64] = "Warm colours";
+    char desc2[64] = "";
+    int result = 1;
+    std::string shown;
+    Then([&] {
+        result =
+            ChooseFileWithBrowser(main->hwnd, "Palette", 0x8000002, folder, name, desc1, desc2);
+    });
+    Then([&] {
+        shown = Text(kBrowserDesc1);
+        browser->desc2Edit->SetText("for the sea");
+        TypeName("colours");
+        PressOk();
+    });
+    EXPECT_TRUE(RunWaitingScript());
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shown, "Warm colours");
+    EXPECT_STREQ(name, "colours.QDP");
+    EXPECT_STREQ(desc2, "for the sea");
 }
 
 } // namespace
