@@ -7,6 +7,7 @@
 #include "editor/command_table.h"
 #include "editor/document_file_commands.h"
 #include "editor/draw_application.h"
+#include "editor/file_browser.h"
 #include "editor/font_dialog.h"
 #include "editor/info_box.h"
 #include "editor/main_layout.h"
@@ -48,17 +49,6 @@ void Place(HWND hwnd, const ChildPlace& place, bool keepSize = false) {
     UINT how = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
     if (keepSize) how |= SWP_NOSIZE;
     SetWindowPos(hwnd, nullptr, place.x, place.y, place.w, place.h, how);
-}
-
-// True for a name of an existing file (not a folder, not a wildcard pattern).
-bool IsExistingFile(const char* path) {
-    for (const char* p = path; *p; ++p)
-        if (*p == '*' || *p == '?') return false;
-    WIN32_FIND_DATAA data{};
-    HANDLE search = FindFirstFileA(path, &data);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 HWND HandleOf(const WindowBase* window) {

@@ -68,12 +68,6 @@ constexpr std::uint32_t kEditableTypes = kFileTypeQek | kFileTypeAi | kFileTypeQ
 constexpr std::uint32_t kResultTypes =
     kFileTypeQez | kFileTypeQek | kFileTypeWmf | kFileTypeAi | kFileTypeEps | kFileTypeBmp;
 
-// The folder lower-cased with its drive letter upper-cased.
-void NormalizeFolder(char* folder) {
-    CharLowerBuffA(folder, static_cast<DWORD>(std::strlen(folder)));
-    if (folder[0] && folder[1] == ':' && folder[0] >= 'a' && folder[0] <= 'z') folder[0] -= 32;
-}
-
 // The drive letter of a folder (upper case), or 0 without one.
 char DriveLetter(const char* folder) {
     if (!folder || !folder[0] || folder[1] != ':') return 0;
@@ -85,16 +79,6 @@ char DriveLetter(const char* folder) {
 bool OnFloppyDrive(const char* folder) {
     const char letter = DriveLetter(folder);
     return letter == 'A' || letter == 'B';
-}
-
-bool ExistingFile(const char* path) {
-    for (const char* p = path; *p; ++p)
-        if (*p == '*' || *p == '?') return false;
-    WIN32_FIND_DATAA found{};
-    HANDLE search = FindFirstFileA(path, &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void RemoveTrailingBackslash(char* folder) {
@@ -194,6 +178,21 @@ struct SaveQuestion {
 };
 
 } // namespace
+
+void NormalizeBrowserFolder(char* folder) {
+    CharLowerBuffA(folder, static_cast<DWORD>(std::strlen(folder)));
+    if (folder[0] && folder[1] == ':' && folder[0] >= 'a' && folder[0] <= 'z') folder[0] -= 32;
+}
+
+bool IsExistingFile(const char* path) {
+    for (const char* p = path; *p; ++p)
+        if (*p == '*' || *p == '?') return false;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
 
 int BuildBrowserTypeList(std::uint32_t flags, int* entries) {
     int count = 0;
@@ -413,7 +412,7 @@ void FileBrowserDialog::FillLists() {
     filling_ = true;
     GetCurrentFolder(request->folder);
     RemoveTrailingBackslash(request->folder);
-    NormalizeFolder(request->folder);
+    NormalizeBrowserFolder(request->folder);
     SetLine(folderLine, request->folder);
 
     char pattern[270] = "*.*";
@@ -539,7 +538,7 @@ void FileBrowserDialog::PaintPreview() {
     const std::uint32_t type = NameType();
     char path[260] = {};
     const bool named = request->folder[0] && request->name[0] &&
-                       Joined(request->folder, request->name, path) && ExistingFile(path);
+                       Joined(request->folder, request->name, path) && IsExistingFile(path);
     previewX = previewY = previewWidth = previewHeight = previewColors = 0;
     if (named && (type == kFileTypeQek || type == kFileTypeWmf || type == kFileTypeBmp)) {
         AppSettings* s = GetSettings();
@@ -790,7 +789,7 @@ int FileBrowserDialog::CanClose() {
         UpdateTypeControls();
         request->asPicture = asPictureCheck->IsChecked() ? 1 : 0;
         return Joined(request->folder, request->name, request->fullPath) &&
-                       ExistingFile(request->fullPath)
+                       IsExistingFile(request->fullPath)
                    ? 1
                    : 0;
     }
@@ -820,7 +819,7 @@ int FileBrowserDialog::CanClose() {
         }
     }
     if (!Joined(request->folder, request->name, request->fullPath)) return 0;
-    if (!ExistingFile(request->fullPath)) return 1;
+    if (!IsExistingFile(request->fullPath)) return 1;
     char question[400];
     FormatWithName(question, sizeof question, Text(48), request->name);
     // The old file stays until the new one is complete: the writers save through a temporary
@@ -978,8 +977,8 @@ std::int32_t RunFileBrowser(HWND owner, char* folder, char* name, const char* ca
     std::unique_ptr<FileBrowserRequest> request(new (std::nothrow) FileBrowserRequest{});
     if (!request) return -1;
     AppSettings* s = GetSettings();
-    NormalizeFolder(s->programFolder);
-    NormalizeFolder(folder);
+    NormalizeBrowserFolder(s->programFolder);
+    NormalizeBrowserFolder(folder);
     request->flags = flags;
     request->caption = caption ? caption : "";
     const char letter = DriveLetter(folder);

@@ -81,6 +81,11 @@ struct FileBrowserRequest {
     std::int16_t currentType;
 };
 
+// The folder lower-cased with its drive letter upper-cased, as the browser shows folders.
+void NormalizeBrowserFolder(char* folder);
+// True for the name of an existing file (not a folder, not a wildcard pattern).
+bool IsExistingFile(const char* path);
+
 // The section 80 entries of the type list of the flags, in order; returns how many (at most
 // kBrowserMaxTypes).
 int BuildBrowserTypeList(std::uint32_t flags, int* entries);

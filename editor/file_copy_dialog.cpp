@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "base/strings.h"
 #include "editor/dialog_support.h"
+#include "editor/file_browser.h"
 #include "engine/app_settings.h"
 #include "engine/error_messages.h"
 #include "toolkit/dialog.h"
@@ -117,9 +118,9 @@ public:
             std::snprintf(question, sizeof question, "%s\n\n%s", name_, texts_[13]);
             if (AskYesNoCancel(question) != 0) return 0;
         }
-        // The same file reached by another name is refused by the copy itself.
+        // The copy itself refuses an unreadable source and the same file reached another way.
         if (CopyDiskFile(source_, target) != 0) {
-            ShowError(texts_[12], kErrorTextOnly);
+            ShowError(target, ErrorWrite);
             return 0;
         }
         return 1;
@@ -129,8 +130,7 @@ private:
     void Fill() {
         filling_ = true;
         GetCurrentFolder(folder_);
-        CharLowerBuffA(folder_, static_cast<DWORD>(std::strlen(folder_)));
-        if (folder_[0] >= 'a' && folder_[0] <= 'z' && folder_[1] == ':') folder_[0] -= 32;
+        NormalizeBrowserFolder(folder_);
         char pattern[270] = "*.*";
         DlgDirListA(hwnd, pattern, kCopyDrives, 0, DDL_DRIVES | DDL_EXCLUSIVE);
         char entry[8] = "[-";
