@@ -297,8 +297,7 @@ TEST_F(FileBrowserTest, TheFileChoiceOfOtherDialogsCarriesTheDescriptionLines) {
     int result = 1;
     std::string shown;
     Then([&] {
-        result =
-            ChooseFileWithBrowser(main->hwnd, "Palette", 0x8000002, folder, name, desc1, desc2);
+        result = ChooseFileHook(main->hwnd, "Palette", 0x8000002, folder, name, desc1, desc2);
     });
     Then([&] {
         shown = Text(kBrowserDesc1);
