@@ -769,8 +769,8 @@ void XConDimensions::DrawSheetPreview(HWND panel, int width, int height) {
     Box(&context, RenderFill, right - pr, top + 1, right - 1, bottom - 1);
     Box(&context, RenderFill, left + 1, top + 1, right - 1, top + pt);
 
-    HFONT small = CreateFontA(-7 * GetDeviceCaps(dc, LOGPIXELSY) / 72, 0, 0, 0, FW_NORMAL, 0, 0, 0,
-                              ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    // The 7-point Arial screen font the settings made at start.
+    HFONT small = GetSettings()->uiFont;
     float y = top + tm;
     for (int r = 0; r < s0.down; ++r, y += dy) {
         const int ry = RoundToShort(y);
@@ -808,7 +808,6 @@ void XConDimensions::DrawSheetPreview(HWND panel, int width, int height) {
             }
         }
     }
-    if (small) DeleteObject(small);
     SetRgb(0x000000, 0x000000);
     Box(&context, RenderOutline, left, top, right, bottom);
     DrawLine(&context, left + 2, bottom + 1, right + 1, bottom + 1);
