@@ -5,6 +5,7 @@
 #include "editor/draw_window.h"
 #include "editor/edit_operations.h"
 #include "editor/editor_hook_setup.h"
+#include "editor/object_properties.h"
 #include "engine/app_settings.h"
 #include "engine/drawing_document.h"
 #include "engine/smart_objects.h"
@@ -70,6 +71,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showC
     InitSettings(instance, kProgramTitle, 0);
     InstallEditorHooks();
     InstallEditOperations();
+    InstallObjectProperties();
     LoadCursors(instance);
     theApplication = application;
     return application->Run();

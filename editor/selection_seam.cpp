@@ -15,8 +15,11 @@ int QuerySelectionKey(int key) {
 int GetSelectionPropertyHook(int key, void* block, int size) {
     const SelectionSeam* seam = GetSelectionSeam();
     if (!block || size < 1) return 0;
+    // The block may carry input (the file of a header read): only a block nobody answers is
+    // emptied here.
+    if (seam->getSelectionProperty) return seam->getSelectionProperty(key, block, size);
     static_cast<char*>(block)[0] = '\0';
-    return seam->getSelectionProperty ? seam->getSelectionProperty(key, block, size) : 0;
+    return 0;
 }
 
 int SetSelectionPropertyHook(int key, const void* block, int size, std::uint32_t flags) {
