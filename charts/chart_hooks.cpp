@@ -12,6 +12,7 @@
 #include "editor/colour_swatches.h"
 #include "editor/font_dialog.h"
 #include "editor/input_box.h"
+#include "editor/object_properties.h"
 #include "engine/error_messages.h"
 #include "engine/host_hooks.h"
 
@@ -28,9 +29,55 @@ int RunChartColorPicker(HWND owner, CmykColor* color) {
     return 0;
 }
 
+// The chart blocks of the selected object, read and written for the editor's property entries.
+void ReadStyleBlock(void* block, int size, TextLine* blockLine, TextLine* endLine) {
+    if (size < static_cast<int>(sizeof(ChartStyle))) return;
+    auto* style = static_cast<ChartStyle*>(block);
+    ResetChartStyle(style);
+    if (!blockLine || !endLine) return;
+    std::int16_t fontIndex = 0;
+    for (const TextLine* line = blockLine->next; line && line != endLine; line = line->next)
+        ParseChartStyleLine(style, GetLineText(line), &fontIndex);
+}
+
+int ReadDataBlock(void* block, int size, const char* file, TextLine* blockLine, TextLine* endLine) {
+    if (size < static_cast<int>(sizeof(ChartData))) return 0;
+    auto* data = static_cast<ChartData*>(block);
+    if (file && file[0]) {
+        char path[kPathBufferSize], folder[kPathBufferSize], name[kPathBufferSize];
+        CopyString(path, file, kPathBufferSize - 1);
+        if (SplitPath(folder, name, path) != 0 || ReadChartData(data, folder, name) != 0)
+            return ErrorChartFile;
+    }
+    if (!blockLine || !endLine) return 0;
+    std::int16_t tableLine = 0;
+    for (const TextLine* line = blockLine->next; line && line != endLine; line = line->next)
+        ParseChartDataLine(data, GetLineText(line), &tableLine);
+    return 0;
+}
+
+bool FormatBlock(int key, void* block, void (*emit)(void* cookie, const char* line), void* cookie) {
+    if (key == PropertyChartStyle) {
+        FormatChartStyleBody(static_cast<const ChartStyle*>(block), emit, cookie);
+        return true;
+    }
+    auto* data = static_cast<ChartData*>(block);
+    if (!data->rows) return false;
+    TrimChartData(data);
+    LineList lines = nullptr;
+    const bool complete = FormatChartDataLines(data, &lines) == 0;
+    for (const TextLine* line = lines; line; line = line->next) emit(cookie, GetLineText(line));
+    FreeLineList(&lines);
+    return complete;
+}
+
 } // namespace
 
 void InstallChartHooks() {
+    ChartPropertyHooks* properties = GetChartPropertyHooks();
+    properties->readStyle = ReadStyleBlock;
+    properties->readData = ReadDataBlock;
+    properties->formatBlock = FormatBlock;
     GetHostHooks()->drawChartBlock = DrawChartBlock;
     GetChartDialogSeam()->runChartDialog = RunChartDialog;
     ChartDialogServices* services = GetChartDialogServices();
