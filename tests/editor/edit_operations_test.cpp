@@ -329,3 +329,51 @@ TEST_F(SelectTool, AMarqueeSelectsEveryObjectWhollyInsideItAndANarrowOneIsAClick
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditOperations, ARotatedGroupUngroupedLooksTheSame) {
+    const std::vector<std::string> group = {";EOH",
+                                            "SS",
+                                            "TR 2000,2500",
+                                            "SC 1,1",
+                                            "RO 30",
+                                            "FR 2000,1000,1",
+                                            "BB 0,0,2000,1000",
+                                            "SS",
+                                            "TR 500,500",
+                                            "SC 1,1",
+                                            "GX 0,255,255,0,0,0,1,0",
+                                            "RE -400,-300,400,300,0",
+                                            "RS",
+                                            "SS",
+                                            "TR 1500,300",
+                                            "SC 1,1",
+                                            "GX 0,255,255,0,0,0,1,0",
+                                            "RE -300,-200,300,200,0",
+                                            "RS",
+                                            "RS"};
+    auto paint = [&] {
+        InvalidateRect(canvas->hwnd, nullptr, TRUE);
+        Pump();
+        return CanvasImage();
+    };
+    SetDrawing(group);
+    RunEditOperation(EditDeselect);
+    const auto before = paint();
+    SelectAt(1);
+    ASSERT_EQ(RunEditOperation(EditUngroup), 0);
+    const std::vector<std::string> lines = Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "RO 30"), 2) << "each member turned";
+    const auto after = paint();
+    ASSERT_EQ(after.pixels.size(), before.pixels.size());
+    int differing = 0, drawn = 0;
+    for (size_t i = 0; i < after.pixels.size(); ++i) {
+        differing += after.pixels[i] != before.pixels[i];
+        drawn += before.pixels[i] == 0u;
+    }
+    EXPECT_GT(drawn, 100);
+    EXPECT_LT(differing, drawn / 4) << "the outlines stay within a pixel of where they were";
+}
+
+} // namespace
