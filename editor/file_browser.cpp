@@ -895,7 +895,8 @@ void FileBrowserDialog::Find() {
 // Ctrl and Alt held: the chosen drawing is rewritten through an Illustrator file and back, with
 // the description of the edits, in the editor's document.
 void FileBrowserDialog::OnPreviewClick() {
-    if ((GetModifierKeys() & 0xC) != 0xC || NameType() != kFileTypeQek) return;
+    constexpr int kCtrlAlt = kModifierCtrl | kModifierAlt;
+    if ((GetModifierKeys() & kCtrlAlt) != kCtrlAlt || NameType() != kFileTypeQek) return;
     RemoveTrailingBackslash(request->folder);
     if (!request->folder[0] || !request->name[0]) return;
     DrawingContext* document = GetDrawingDocument();

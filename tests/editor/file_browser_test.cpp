@@ -312,4 +312,27 @@ TEST_F(FileBrowserTest, TheFileChoiceOfOtherDialogsCarriesTheDescriptionLines) {
     EXPECT_STREQ(desc2, "for the sea");
 }
 
+TEST_F(FileBrowserTest, ACtrlAltClickOnThePreviewRewritesTheDrawingThroughIllustrator) {
+    pt::QueueMessageBoxAnswer(IDYES);
+    std::snprintf(name, sizeof name, "a.qek");
+    Browse(kBrowseOpenDrawing, {[&] {
+                                    pt::KeyDown(VK_CONTROL);
+                                    pt::KeyDown(VK_MENU);
+                                    ClickControl(browser->previewPane->hwnd);
+                                },
+                                [&] {
+                                    pt::KeyUp(VK_MENU);
+                                    pt::KeyUp(VK_CONTROL);
+                                },
+                                [&] { PressCancel(); }});
+    ASSERT_EQ(pt::MessageBoxes().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxes()[0].text, "The file a.qek exists already.\r\nReplace it?");
+    const std::string after = files.read("a.qek");
+    EXPECT_NE(after, kDrawing) << "rewritten";
+    EXPECT_NE(after.find(";Desc1=A square\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("\r\nSS\r\n"), std::string::npos) << "objects came back: " << after;
+    EXPECT_FALSE(std::filesystem::exists(files.linux("$TEMP.AI")));
+    EXPECT_TRUE(Lines().empty()) << "the editor is left with an empty drawing";
+}
+
 } // namespace
