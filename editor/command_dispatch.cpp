@@ -9,6 +9,7 @@
 #include "editor/document_file_commands.h"
 #include "editor/draw_application.h"
 #include "editor/draw_window.h"
+#include "editor/edit_text_dialog.h"
 #include "editor/font_dialog.h"
 #include "editor/line_fill_dialog.h"
 #include "editor/main_ui_texts.h"
@@ -19,6 +20,7 @@
 #include "editor/preferences_dialog.h"
 #include "editor/print_job.h"
 #include "editor/recent_files.h"
+#include "editor/selection_record.h"
 #include "editor/selection_seam.h"
 #include "editor/view_geometry.h"
 #include "engine/app_settings.h"
@@ -31,6 +33,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -54,11 +57,6 @@ int RunEditOp(int operation) {
         return -1;
     }
     return RunEditOperationHook(operation);
-}
-
-int Refuse(XDrawWin&, int) {
-    RefuseCommand();
-    return 0;
 }
 
 int Beep(XDrawWin&, int) {
@@ -222,20 +220,51 @@ int ChartDialogCommand(XDrawWin& window, int) {
     return 0;
 }
 
+int AttributeEdit(XDrawWin& window, int);
+
+// The text of the selected text or text block in the text editor; a text along a path then goes
+// to point mode.
+int TextEdit(XDrawWin& window, int) {
+    constexpr int kBufferSize = 8192;
+    std::vector<char> buffer(kBufferSize, '\0');
+    RunEditTextDialog(window.hwnd, MainUiText(window.texts, 15), nullptr, nullptr, nullptr,
+                      buffer.data(), kBufferSize, EditTextObject);
+    RequestRedraw(kRedrawCanvas);
+    const SelectionRecord* r = GetSelectionRecord();
+    if (QuerySelectionKey(3) == 23 && r && r->textPathLine) PointModeSwitch(window, 0);
+    return 0;
+}
+
+// The whole drawing as QEK text; on OK its lines were replaced, so the selection goes.
+int EditDrawingAsQek(XDrawWin& window, int) {
+    AppSettings* s = GetSettings();
+    DrawingContext* document = GetDrawingDocument();
+    if (RunEditTextDialog(window.hwnd, MainUiText(window.texts, 71), s->drawingsFolder,
+                          s->drawingName, &document->drawing, nullptr, 0, EditTextDrawing) != 0)
+        return 0;
+    RunEditOp(OpResetSelection);
+    if (document->drawing) s->redrawFlags |= kRedrawModified;
+    RequestRedraw(kRedrawCanvas);
+    return 0;
+}
+
 // Edit (F2): the chart dialog for a chart, the text editor for a text or text block, the line
 // and fill style for a circle, pie or rectangle; any other object switches to point mode when
-// it is alone in frame mode or already in point mode. The dialogs other than the chart dialog
-// are not part of this editor and are refused; with nothing selected nothing happens.
+// it is alone in frame mode or already in point mode (a text along a path too); with nothing
+// selected nothing happens.
 int EditSelection(XDrawWin& window, int) {
     const int kind = QuerySelectionKey(3);
     const int subkind = QuerySelectionKey(4);
     if (kind == 0) return 0;
     if (kind == 8 && subkind == 5) return ChartDialogCommand(window, 0);
-    const bool dialog = (kind == 8 && (subkind == 5 || subkind == 6)) || kind == 23 || kind == 19 ||
-                        kind == 20 || kind == 21;
     const int mode = GetSelectionMode();
-    if (!dialog && ((mode == 1 && QuerySelectionKey(2) < 2) || mode == 2))
-        return PointModeSwitch(window, 0);
+    if (kind == 23 || (kind == 8 && subkind == 6)) {
+        const SelectionRecord* r = GetSelectionRecord();
+        if (kind == 23 && mode == 1 && r && r->textPathLine) return PointModeSwitch(window, 0);
+        return TextEdit(window, 0);
+    }
+    if (kind == 19 || kind == 20 || kind == 21) return AttributeEdit(window, 0);
+    if ((mode == 1 && QuerySelectionKey(2) < 2) || mode == 2) return PointModeSwitch(window, 0);
     RefuseCommand();
     return 0;
 }
@@ -448,7 +477,7 @@ constexpr HandlerRange kHandlers[] = {
     {27, 27, Beep},
     {28, 29, EditOperation},      // select next, previous
     {30, 32, TopLevelToolWindow}, // movies, labels, font editor
-    {33, 33, Refuse},             // the drawing as QEK text
+    {33, 33, EditDrawingAsQek},
     {42, 44, Zoom},
     {45, 45, Redraw},
     {46, 46, Zoom},
@@ -458,7 +487,7 @@ constexpr HandlerRange kHandlers[] = {
     {61, 61, StyleSelection},
     {62, 62, ObjectName},
     {63, 63, PointModeSwitch},
-    {64, 64, Refuse}, // text editor
+    {64, 64, TextEdit},
     {65, 65, ChartDialogCommand},
     {66, 66, SelectionStyle},
     {67, 67, AttributeEdit},

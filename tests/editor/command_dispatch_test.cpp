@@ -301,13 +301,13 @@ TEST_F(CommandDispatch, CommandsOfAbsentPartsAreRefusedWithABeepAndChangeNothing
     RunProgram({[&] {
         LoadFixture("one_rectangle.qek");
         SendMessageA(MainWindow()->hwnd, WM_LBUTTONUP, 0, 0);
-        for (int id : {11, 30, 31, 32, 33}) {
+        for (int id : {11, 30, 31, 32}) {
             const unsigned before = Beeps();
             Command(id);
             beeps.push_back(Beeps() - before);
         }
     }});
-    EXPECT_EQ(beeps, std::vector<unsigned>(5, 1u));
+    EXPECT_EQ(beeps, std::vector<unsigned>(4, 1u));
     EXPECT_TRUE(pt::MessageBoxes().empty());
 }
 
