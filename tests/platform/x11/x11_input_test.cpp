@@ -109,6 +109,9 @@ TEST_F(X11InputTest, TypedTextArrivesAsCharactersWithScanCodes) {
 }
 
 TEST_F(X11InputTest, NavigationAndKeypadKeysCarryTheirPcScanCodes) {
+    // A loaded machine may hold a key down past the repeat delay: no repeats in this test.
+    XAutoRepeatOff(Dpy());
+    Sync();
     Xdotool({"key", "Home", "Up", "Prior", "Left", "Right", "End", "Down", "Next", "Insert",
              "Delete", "KP_Home", "KP_Enter", "KP_Divide", "KP_Add", "F5"});
     WaitFor({WM_KEYUP}, 15);
@@ -143,6 +146,8 @@ TEST_F(X11InputTest, NavigationAndKeypadKeysCarryTheirPcScanCodes) {
     bool right = false;
     for (const KeySeen& k : Keys(WM_KEYDOWN)) right |= k.vk == VK_CONTROL && k.extended;
     EXPECT_TRUE(right);
+    XAutoRepeatOn(Dpy());
+    Sync();
 }
 
 TEST_F(X11InputTest, HeldKeysRepeatWithoutReleasesAndComeUpWhenTheFocusReturns) {
