@@ -151,11 +151,11 @@ private:
 
 class EditTextDialog : public XLibDialog {
 public:
-    EditTextDialog(WindowBase* owner, const char* title, const char* folder, const char* name,
-                   LineList* lines, char* buffer, int bufferSize, int mode)
+    EditTextDialog(WindowBase* owner, const char* title, const char* name, LineList* lines,
+                   char* buffer, int bufferSize, int mode)
         : XLibDialog(owner, kBlankDialogTemplateId, 3, 1), title_(title ? title : ""),
-          folder_(folder ? folder : ""), hasName_(name != nullptr), name_(name ? name : ""),
-          lines_(lines), buffer_(buffer), bufferSize_(bufferSize), mode_(mode) {
+          hasName_(name != nullptr), name_(name ? name : ""), lines_(lines), buffer_(buffer),
+          bufferSize_(bufferSize), mode_(mode) {
         InitTextStyleSheet(&sheet_);
         LoadDialogTexts(texts_, kTextSection);
         const int ids[] = {IdCopy, IdCut, IdPaste, IdUndo, IdFind, IdFindNext, IdReplace};
@@ -439,7 +439,6 @@ private:
             return true;
         case IdStyleSheet:
             if (ShowsTags() && RunTextStyleSheetDialog(hwnd, &sheet_) == 0) {
-                styleChanged_ = true;
                 FillTags(nullptr);
                 ShowTagFont();
             }
@@ -481,7 +480,6 @@ private:
 
     DialogTexts texts_;
     std::string title_;
-    std::string folder_;
     bool hasName_;
     std::string name_;
     LineList* lines_;
@@ -496,7 +494,6 @@ private:
     int selectStart_ = 0;
     int selectEnd_ = 0;
     bool loadFailed_ = false;
-    bool styleChanged_ = false;
     ComboBox* tags_ = nullptr;
     XLibTButton* styleButton_ = nullptr;
     XLibTButton* import_ = nullptr;
@@ -512,11 +509,11 @@ TextSearchState* GetTextSearchState() {
     return &state;
 }
 
-int RunEditTextDialog(HWND owner, const char* title, const char* folder, const char* name,
+int RunEditTextDialog(HWND owner, const char* title, const char* /*folder*/, const char* name,
                       LineList* lines, char* buffer, int bufferSize, int mode) {
     WindowBase* ownerObject = FindOwnerObject(owner);
     if (!ownerObject) return -1;
     auto* dialog = new (std::nothrow)
-        EditTextDialog(ownerObject, title, folder, name, lines, buffer, bufferSize, mode);
+        EditTextDialog(ownerObject, title, name, lines, buffer, bufferSize, mode);
     return dialog && dialog->Create() == StatusOk ? 0 : -1;
 }

@@ -28,6 +28,7 @@ struct TextSearchState {
 TextSearchState* GetTextSearchState();
 
 // 0 closed with OK (the buffer or the list then holds the edited text), -1 otherwise. With a
-// buffer the text comes from and goes back to it; otherwise one list line per edit line.
+// buffer the text comes from and goes back to it; otherwise one list line per edit line. The
+// title names the file by its name alone; folder is not read.
 int RunEditTextDialog(HWND owner, const char* title, const char* folder, const char* name,
                       LineList* lines, char* buffer, int bufferSize, int mode);

@@ -6,12 +6,14 @@
 #include "base/packed_date.h"
 #include "base/paths.h"
 #include "base/strings.h"
+#include "base/text_files.h"
 #include "base/ui_text_table.h"
 #include "editor/bmp_export_dialog.h"
 #include "editor/cursors.h"
 #include "editor/dialog_support.h"
 #include "editor/document_file_commands.h"
 #include "editor/drawing_header.h"
+#include "editor/edit_text_dialog.h"
 #include "editor/file_copy_dialog.h"
 #include "editor/file_format_hooks.h"
 #include "editor/input_box.h"
@@ -269,6 +271,7 @@ FileBrowserDialog::FileBrowserDialog(WindowBase* owner, FileBrowserRequest* brow
     new XLibTButton(this, Text(14), kBrowserRename, 412, 282, 64, 24, push, 0, 0, 0);
     new XLibTButton(this, Text(12), kBrowserDelete, 340, 314, 64, 24, push, 0, 0, 0);
     new XLibTButton(this, Text(15), kBrowserNewFolder, 412, 314, 64, 24, push, 0, 0, 0);
+    new XLibTButton(this, Text(13), kBrowserEditText, 340, 346, 64, 24, push, 0, 0, 0);
     new XLibTButton(this, Text(16), kBrowserRemoveFolder, 412, 346, 64, 24, push, 0, 0, 0);
     AddReservedButton(this, IdHints, 536, 282);
     okButton = AddReservedButton(this, IdOk, 496, 314);
@@ -739,6 +742,7 @@ LRESULT FileBrowserDialog::HandleMessage(HWND window, UINT message, WPARAM wPara
     case kBrowserRename:
     case kBrowserNewFolder:
     case kBrowserDelete:
+    case kBrowserEditText:
     case kBrowserRemoveFolder: {
         RemoveTrailingBackslash(request->folder);
         const bool folderOnly = control == kBrowserNewFolder || control == kBrowserRemoveFolder;
@@ -747,6 +751,16 @@ LRESULT FileBrowserDialog::HandleMessage(HWND window, UINT message, WPARAM wPara
         if (control == kBrowserRename) Rename();
         if (control == kBrowserNewFolder) NewFolder();
         if (control == kBrowserDelete) DeleteChosenFile();
+        if (control == kBrowserEditText) {
+            // A file that cannot be read as text is left alone; on OK the lines go back to it.
+            LineList lines = nullptr;
+            if (LoadLineList(request->folder, request->name, &lines, 255, 1) == 0 &&
+                RunEditTextDialog(hwnd, Text(49), request->folder, request->name, &lines, nullptr,
+                                  0, EditTextFile) == 0)
+                SaveLineList(request->folder, request->name, lines);
+            FreeLineList(&lines);
+            FillLists();
+        }
         if (control == kBrowserRemoveFolder) RemoveFolder();
         ShowFileInformation(7);
         RepaintPreview();

@@ -336,3 +336,30 @@ TEST_F(FileBrowserTest, ACtrlAltClickOnThePreviewRewritesTheDrawingThroughIllust
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileBrowserTest, EditAsTextWritesTheEditedLinesBackOnOk) {
+    HWND editor = nullptr;
+    pt::SetDialogHook([&](HWND dialog, const std::string&) {
+        if (auto* shown = dynamic_cast<FileBrowserDialog*>(FindWindowObject(dialog)))
+            browser = shown;
+        else
+            editor = dialog;
+    });
+    Browse(0x1000001,
+           {[&] { ClickEntry(browser->fileList, 0); }, [&] { PressButton(kBrowserEditText); },
+            [&] {
+                ASSERT_NE(editor, nullptr);
+                HWND edit = GetDlgItem(editor, 1001);
+                char text[64] = {};
+                GetWindowTextA(edit, text, sizeof text);
+                EXPECT_STREQ(text, "plain text");
+                SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("edited\r\nsecond"));
+                ClickControl(GetDlgItem(editor, 10001));
+            },
+            [&] { PressCancel(); }});
+    EXPECT_EQ(ReadWholeFile(files.linux("notes.txt")), "edited\r\nsecond\r\n");
+}
+
+} // namespace
