@@ -23,7 +23,6 @@
 #include <memory>
 #include <string>
 #include <strings.h>
-#include <vector>
 
 namespace {
 
@@ -218,10 +217,6 @@ const char* StripProgramFolder(const char* name) {
     name += length;
     if (*name == '\\') ++name;
     return name;
-}
-
-int QueryObjectProperty(int key) {
-    return QuerySelection(key);
 }
 
 std::int16_t ReadObjectProperty(int key, std::int16_t* shortOut, std::int32_t* longOut, void* block,
@@ -601,9 +596,6 @@ std::int16_t WriteObjectProperty(int key, int value, const void* block, int size
         result = WriteChartBlock(c, r, key, block);
         break;
     case PropertyChartFile:
-        if (WriteFileName(c, r, key, bounded.c_str()) != 0) return -1;
-        result = 0;
-        break;
     case PropertyCallFile:
     case PropertyImageFile:
         if (WriteFileName(c, r, key, bounded.c_str()) != 0) return -1;

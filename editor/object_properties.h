@@ -60,8 +60,7 @@ struct ChartPropertyHooks {
 };
 ChartPropertyHooks* GetChartPropertyHooks();
 
-// Keys 2, 3, 4 and 12; any other key 0.
-int QueryObjectProperty(int key);
+// Keys 2, 3, 4 and 12 are answered by QuerySelection (edit_operations.h).
 // Fills block (size bytes); see the results in the source.
 std::int16_t GetSelectionProperty(int key, void* block, int size);
 // Marks the drawing modified and writes the block: 0 done, -1 refused, -3 done and re-selected.

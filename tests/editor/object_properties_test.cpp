@@ -299,3 +299,31 @@ TEST_F(ObjectProperties, NothingSelectedChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectProperties, FontWrittenToAGroupRewritesTheFontLinesOfBothTexts) {
+    SetDrawing({";EOH", "SS", "TR 1000,2000", "SC 1,1", "FT \"Arial\",18.0,1,0,0,0", "PR \"one\"",
+                "RS", "SS", "TR 3000,2000", "SC 1,1", "FT \"Arial\",18.0,1,0,0,0", "PR \"two\"",
+                "RS"});
+    SelectAt(1);
+    SelectAt(7);
+    ASSERT_EQ(RunEditOperation(EditGroup), 0);
+    RunEditOperation(EditDeselect);
+    SelectAt(1);
+    ASSERT_EQ(QuerySelectionKey(3), QekFrame);
+    FontSpec f{};
+    std::strcpy(f.faceName, "Courier New");
+    f.size = 10;
+    SetSelectionPropertyHook(PropertyFont, &f, sizeof f, kRewriteFontLines);
+    int rewritten = 0;
+    for (const std::string& line : Lines())
+        if (line.rfind("FT \"Courier New\",10.0,", 0) == 0)
+            ++rewritten;
+        else
+            EXPECT_NE(line.rfind("FT ", 0), 0u) << line;
+    EXPECT_EQ(rewritten, 2);
+    EXPECT_EQ(Lines()[4].rfind("FR ", 0), 0u) << Lines()[4];
+}
+
+} // namespace
