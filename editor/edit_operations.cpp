@@ -2,6 +2,7 @@
 
 #include "editor/metafile_clipboard.h"
 #include "editor/node_editing.h"
+#include "editor/object_conversions.h"
 #include "editor/object_grouping.h"
 #include "editor/object_locator.h"
 #include "editor/path_rebuild.h"
@@ -704,6 +705,7 @@ EditWorkers* GetEditWorkers() {
 
 void InstallEditOperations() {
     InstallSelectionRecord();
+    InstallObjectConversions();
     // Answers already installed (a stand-in of a test) are kept.
     EditorHooks* hooks = GetEditorHooks();
     if (!hooks->runEditOperation)
