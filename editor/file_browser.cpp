@@ -3,6 +3,7 @@
 #include "base/csv_fields.h"
 #include "base/disk_files.h"
 #include "base/file_search.h"
+#include "base/numbers.h"
 #include "base/packed_date.h"
 #include "base/paths.h"
 #include "base/strings.h"
@@ -24,11 +25,16 @@
 #include "engine/drawing_context.h"
 #include "engine/drawing_document.h"
 #include "engine/error_messages.h"
+#include "engine/font_cache.h"
+#include "engine/font_metrics.h"
+#include "engine/graphics_kernel.h"
 #include "engine/illustrator_import.h"
+#include "engine/loaded_font.h"
 #include "engine/metafile_output.h"
 #include "engine/palette.h"
 #include "engine/postscript_export.h"
 #include "engine/render_entries.h"
+#include "engine/text_drawing.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit_box.h"
@@ -38,6 +44,7 @@
 #include "toolkit/ui_drawing.h"
 #include "toolkit/window_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -151,6 +158,28 @@ void DrawTextPreview(HDC dc, const char* path, int width, int height, const char
     if (previousFont) SelectObject(dc, previousFont);
     if (font) DeleteObject(font);
     std::fclose(file);
+}
+
+// "ABC" over "xyz" in the font file at 48 points, centred in the pane.
+void DrawFontPreview(HWND pane, HDC dc, char* folder, const char* name, int width, int height) {
+    LoadedFont* font = GetFont(folder, name, 1);
+    if (!font) return;
+    const FontSpec saved = font->spec;
+    font->spec.size = 48.0f;
+    DrawingContext context{};
+    if (InitDrawingContext(pane, dc, &context, kOutputPlainWindow) == 0) {
+        const RECT clip{2, 2, width - 3, height - 3};
+        SetClipMode(&clip, 1);
+        const float fontHeight = GetFontHeight(&context, font);
+        const float x = std::max(2.0f, static_cast<float>((width - 1) / 2) -
+                                           GetStringWidth(&context, font, "ABC") / 2);
+        const float y = static_cast<float>((height - 1) / 2) - fontHeight / 8;
+        DrawString(&context, font, x, y, "ABC");
+        DrawString(&context, font, x, y + static_cast<float>(RoundToLong(0.7f * fontHeight)),
+                   "xyz");
+    }
+    font->spec = saved;
+    ReleaseFont(&font);
 }
 
 // The drawing's width and height in thousandths of an inch, from the box of its metafile.
@@ -556,6 +585,8 @@ void FileBrowserDialog::PaintPreview() {
         previewWidth = info.width;
         previewHeight = info.height;
         previewColors = info.colors;
+    } else if (named && (type & (kFileTypeQof | kFileTypeTtf | kFileTypePsf))) {
+        DrawFontPreview(previewPane->hwnd, dc, request->folder, request->name, width, height);
     } else if (named && type == kFileTypeWav) {
         if (FileFormatHooks* hooks = GetFileFormatHooks(); hooks->playWaveFile)
             hooks->playWaveFile(path);

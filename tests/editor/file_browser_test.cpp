@@ -6,6 +6,7 @@
 #include "editor/file_browser.h"
 #include "editor/file_choice_seam.h"
 #include "engine/error_messages.h"
+#include "platform/gdi/font_library.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit_box.h"
 #include "toolkit/text_button.h"
@@ -123,6 +124,34 @@ TEST_F(FileBrowserTest, TheChosenDrawingIsPreviewedAndThePreviewCanBeSwitchedOff
     EXPECT_GT(drawn, 100) << "the square's outline";
     EXPECT_EQ(optionsAfter & OptionBrowserPreview, 0u) << "stored at once";
     EXPECT_EQ(drawnWhenOff, 0);
+}
+
+TEST_F(FileBrowserTest, FontFilesArePreviewedWithTheirOwnLetters) {
+    platform::FontUseConfigFile(TESSALYNE_FIXTURES_DIR "/fonts/fonts.conf");
+    files.write("BLOCKS.QOF", ReadWholeFile(TESSALYNE_FIXTURES_DIR "/fonts/qof/BLOCKS.QOF"));
+    files.write("DejaVuSans.ttf", ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    for (const char* font : {"BLOCKS.QOF", "DejaVuSans.ttf"}) {
+        int ink = 0, inkAtTop = 0;
+        std::string hint;
+        std::snprintf(name, sizeof name, "%s", font);
+        Browse(kBrowseOpen | kBrowseFontKinds, {[&] {
+                   std::snprintf(browser->request->name, sizeof browser->request->name, "%s", font);
+                   browser->RepaintPreview();
+                   const pt::PixelImage image = pt::ReadWindowPixels(browser->previewPane->hwnd);
+                   for (int y = 0; y < image.height; ++y)
+                       for (int x = 0; x < image.width; ++x)
+                           if ((image.pixels[static_cast<std::size_t>(y * image.width + x)] &
+                                0xFFFFFF) == 0) {
+                               ++ink;
+                               inkAtTop += y < 12;
+                           }
+                   hint = browser->previewHint;
+                   PressCancel();
+               }});
+        EXPECT_GT(ink, 300) << font << ": 48-point letters, not a binary-file notice";
+        EXPECT_EQ(inkAtTop, 0) << font << ": nothing drawn where the notice would stand";
+        EXPECT_EQ(hint.find("Name\t"), std::string::npos) << font;
+    }
 }
 
 TEST_F(FileBrowserTest, CancelLeavesTheCallersBuffersAsTheyWere) {
