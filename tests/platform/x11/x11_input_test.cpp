@@ -36,8 +36,9 @@ protected:
         Tool(args);
     }
     // Waits until this many messages of these numbers arrived.
+    // A loaded machine (a full parallel test run) may take seconds to bring a burst of keys.
     void WaitFor(const std::vector<UINT>& messages, size_t count) {
-        EXPECT_TRUE(PumpUntil([&] { return Messages(window, messages).size() >= count; }))
+        EXPECT_TRUE(PumpUntil([&] { return Messages(window, messages).size() >= count; }, 10000))
             << "got " << Messages(window, messages).size() << " of " << count;
     }
     std::vector<KeySeen> Keys(UINT message) {
