@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/cmyk_color.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "platform/win32.h"
 
 #include <cstdint>

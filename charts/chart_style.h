@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/cmyk_color.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 
 #include <cstddef>
 #include <cstdint>

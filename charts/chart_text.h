@@ -2,7 +2,7 @@
 // loaded chart font (in the font's own colours).
 #pragma once
 
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 
 struct DrawingContext;
 struct LoadedFont;

@@ -438,7 +438,7 @@ int DefaultStyle(XDrawWin& window, int) {
     return 0;
 }
 
-// Font samples start from an empty spec: the dialog's own list and its Samples button.
+// Font samples start from an empty font description: the dialog's own list and its Samples button.
 int FontSamples(XDrawWin& window, int) {
     FontSpec spec{};
     RunFontDialog(window.hwnd, &spec, MainUiText(window.texts, 14));

@@ -59,7 +59,7 @@ enum FontDialogIds {
 
 class FontDialog : public XLibDialog {
 public:
-    // result receives the edited spec on OK; the dialog object is gone when
+    // result receives the edited font on OK; the dialog object is gone when
     // Create returns.
     FontDialog(WindowBase* owner, const FontSpec& spec, const char* caption, FontListEntry* list,
                int count, FontSpec* result)
@@ -327,7 +327,7 @@ private:
         }
     }
 
-    // The selected font loaded with the spec's style, size and colours; null when
+    // The selected font loaded with the edited style, size and colours; null when
     // it cannot be.
     LoadedFont* LoadSelectedFont() {
         const FontListEntry* entry = SelectedEntry();

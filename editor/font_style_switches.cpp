@@ -1,6 +1,6 @@
 #include "editor/font_style_switches.h"
 
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "toolkit/check_box.h"
 
 namespace {

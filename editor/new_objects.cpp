@@ -7,7 +7,7 @@
 #include "engine/coordinate_transforms.h"
 #include "engine/drawing_context.h"
 #include "engine/drawing_document.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "engine/graphics_kernel.h"
 #include "engine/qek_command_table.h"
 #include "engine/qek_command_writer.h"

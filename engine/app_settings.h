@@ -2,7 +2,7 @@
 // the INI file at start-up and written back at shutdown.
 #pragma once
 
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "engine/graphics_kernel.h"
 #include "platform/win32.h"
 

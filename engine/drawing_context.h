@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/line_list.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "engine/graphics_kernel.h"
 #include "platform/win32.h"
 

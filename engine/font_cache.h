@@ -12,7 +12,7 @@ inline constexpr int kFontCacheSlots = 10;
 // A QOF font (folder given and the name's extension QOF; a folder that does not exist is
 // replaced by the program folder in the caller's buffer) or the TrueType face of that name.
 // allowOneBlock lets the glyph data share the record's allocation (the font editor passes 0).
-// The font comes back holding one reference, with the spec defaults (36 points, Filled, pens
+// The font comes back holding one reference, with the default description (36 points, Filled, pens
 // from palette entries 255, 255 and 0); null when a QOF file cannot be opened or read (the
 // error is shown, except for a missing file or no memory).
 LoadedFont* GetFont(char* folder, const char* name, int allowOneBlock);

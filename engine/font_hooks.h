@@ -2,7 +2,7 @@
 // they do nothing, and a context never holds a font.
 #pragma once
 
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 
 struct LoadedFont;
 

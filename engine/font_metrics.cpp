@@ -10,7 +10,7 @@ float PointFactor(const DrawingContext* context, const LoadedFont* font) {
     return static_cast<float>(dpi) * font->spec.size * 0.013888889f;
 }
 
-// The style factors of the font's spec on an advance.
+// The style factors of the font's description on an advance.
 float StyleFactor(const LoadedFont* font) {
     float factor = 1.0f;
     const int style = font->spec.style;

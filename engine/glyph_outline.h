@@ -10,7 +10,7 @@ struct DrawingContext;
 struct LoadedFont;
 struct TextRun;
 
-// Draws the glyph of run.code at (run.x, run.y) with the font's spec style; a character without
+// Draws the glyph of run.code at (run.x, run.y) with the font's style; a character without
 // a glyph draws nothing. TrueType fonts go to DrawTrueTypeChar.
 void RenderGlyph(DrawingContext* context, LoadedFont* font, TextRun* run);
 // Appends each contour of the glyph of run.code as a PolyCurve object (device points of the

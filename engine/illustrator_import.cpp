@@ -8,7 +8,7 @@
 #include "engine/drawing_context.h"
 #include "engine/editor_hooks.h"
 #include "engine/error_messages.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "engine/graphics_kernel.h"
 #include "engine/object_import.h"
 #include "engine/palette.h"

@@ -2,7 +2,7 @@
 // outlines, or a TrueType face known by its metrics (advances at a cell height of 2048 units).
 #pragma once
 
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 
 #include <cstdint>
 #include <cstring>

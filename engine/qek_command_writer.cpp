@@ -5,7 +5,7 @@
 #include "engine/coordinate_transforms.h"
 #include "engine/drawing_context.h"
 #include "engine/error_messages.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "engine/qek_command_table.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // QTS file and the TextStyle block of a drawing) and the QTS file ("[QEK Text StyleSheet]").
 #pragma once
 
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -17,7 +17,7 @@ struct FontEditorDialogs {
     // Negative when cancelled; folder and name (260 bytes each) receive the choice.
     std::int32_t (*runFileBrowser)(HWND owner, char* folder, char* name, const char* caption,
                                    std::uint32_t flags) = nullptr;
-    // 0 for OK with the spec changed.
+    // 0 for OK with the font changed.
     int (*runFontDialog)(HWND owner, FontSpec* spec, const char* caption) = nullptr;
     void (*runCharacterViewer)(HWND owner, LoadedFont* font, int code) = nullptr;
 };

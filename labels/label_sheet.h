@@ -2,7 +2,7 @@
 // label style sheet file ("[QEK Labels StyleSheet]"). All lengths are inches.
 #pragma once
 
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 
 #include "base/line_list.h"
 #include "base/ui_text_table.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "labels/label_sheet.h"
 #include "toolkit/container.h"
 #include "toolkit/xlib_window.h"

@@ -6,7 +6,7 @@
 #include "editor/font_list.h"
 #include "editor/font_samples.h"
 #include "editor/print_job.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "platform/gdi/printer_catalog.h"
 #include "platform/user/print_dialog.h"
 #include "support/temp_folder.h"

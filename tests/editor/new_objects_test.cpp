@@ -5,7 +5,7 @@
 
 #include "editor/new_objects.h"
 #include "editor/view_geometry.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "engine/graphics_kernel.h"
 
 using namespace editor_test;

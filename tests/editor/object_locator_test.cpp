@@ -5,7 +5,7 @@
 
 #include "editor/new_objects.h"
 #include "engine/font_cache.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "engine/qek_command_table.h"
 #include "engine/text_hooks.h"
 

@@ -38,7 +38,7 @@ void Release(LoadedFont** font) {
     if (--fake->references == 0) fake->freed = true;
     *font = nullptr;
 }
-FontSpec* Spec(LoadedFont* font) {
+FontSpec* DescriptionOf(LoadedFont* font) {
     return &Fake(font)->spec;
 }
 
@@ -46,7 +46,7 @@ class DrawingContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = *GetFontHooks();
-        *GetFontHooks() = FontHooks{Retain, Release, Spec, nullptr, nullptr};
+        *GetFontHooks() = FontHooks{Retain, Release, DescriptionOf, nullptr, nullptr};
         releases.clear();
         std::memset(&context_, 0, sizeof context_);
         std::memset(&run_, 0, sizeof run_);

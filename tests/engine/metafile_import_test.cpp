@@ -6,7 +6,7 @@
 #include "engine/cmyk_color.h"
 #include "engine/drawing_document.h"
 #include "engine/editor_hooks.h"
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 #include "engine/graphics_kernel.h"
 #include "engine/metafile_import.h"
 #include "engine/palette.h"

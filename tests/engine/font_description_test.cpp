@@ -1,4 +1,4 @@
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/font_spec.h"
+#include "engine/font_description.h"
 
 #include "base/csv_fields.h"
 #include "base/strings.h"
