@@ -1,5 +1,6 @@
 #include "editor/dialog_support.h"
 
+#include "toolkit/toolkit_ids.h"
 #include "toolkit/window_base.h"
 #include "toolkit/window_registry.h"
 
@@ -55,4 +56,36 @@ void MoveChild(WindowBase* child, int left, int top) {
 
 void ShowChild(WindowBase* child, bool visible) {
     if (child && child->hwnd) ShowWindow(child->hwnd, visible ? SW_SHOW : SW_HIDE);
+}
+
+LRESULT EditorDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (OnCommand(LOWORD(wParam), HIWORD(wParam))) return 0;
+        break;
+    case MsgOwnerDraw:
+        OnOwnerDraw(static_cast<int>(wParam));
+        return 0;
+    case WM_SETCURSOR:
+        if (HIWORD(lParam) == WM_MOUSEMOVE) {
+            const HWND over = reinterpret_cast<HWND>(wParam);
+            WindowBase* control = nullptr;
+            const char* hint = nullptr;
+            for (const auto& [candidate, text] : hoverHints_)
+                if (candidate->hwnd == over) {
+                    control = candidate;
+                    hint = text;
+                    break;
+                }
+            ShowHint(control, hint);
+        }
+        break;
+    default:
+        break;
+    }
+    return XLibDialog::HandleMessage(window, message, wParam, lParam);
+}
+
+void EditorDialog::AddHoverHint(WindowBase* control, const char* hint) {
+    hoverHints_.emplace_back(control, hint);
 }

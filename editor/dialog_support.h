@@ -6,9 +6,12 @@
 #include "engine/app_settings.h"
 #include "platform/win32.h"
 #include "toolkit/bitmap_button.h"
+#include "toolkit/dialog.h"
 #include "toolkit/text_button.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class WindowBase;
 
@@ -40,3 +43,20 @@ void LoadDialogTexts(UiTextTable<Count, BufferSize>& table, int section) {
     table.Load(GetSettings()->programFolder, "TSLYB.TXT", static_cast<std::int16_t>(section),
                false);
 }
+
+// A dialog that routes its commands and owner-drawn panes to two handlers and shows the hints of
+// its system controls (which have no hint of their own) while the mouse is over them.
+class EditorDialog : public XLibDialog {
+public:
+    using XLibDialog::XLibDialog;
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    // True when the command was handled.
+    virtual bool OnCommand(int id, int code) = 0;
+    virtual void OnOwnerDraw(int /*id*/) {}
+    void AddHoverHint(WindowBase* control, const char* hint);
+
+private:
+    std::vector<std::pair<WindowBase*, const char*>> hoverHints_;
+};

@@ -57,13 +57,13 @@ enum FontDialogIds {
     IdCounts = 2024,
 };
 
-class FontDialog : public XLibDialog {
+class FontDialog : public EditorDialog {
 public:
     // result receives the edited font on OK; the dialog object is gone when
     // Create returns.
     FontDialog(WindowBase* owner, const FontSpec& spec, const char* caption, FontListEntry* list,
                int count, FontSpec* result)
-        : XLibDialog(owner, kBlankDialogTemplateId, 3, 1), spec_(spec), result_(result),
+        : EditorDialog(owner, kBlankDialogTemplateId, 3, 1), spec_(spec), result_(result),
           caption_(caption), list_(list), count_(count) {
         LoadDialogTexts(texts_, kFontSection);
         CopyString(sample_, texts_[48], sizeof sample_ - 1);
@@ -126,6 +126,8 @@ public:
         SetDialogClientSize(hwnd, 536, 340);
         AddControlFrame(sampleEdit_);
         AddControlFrame(fontList_);
+        AddHoverHint(sampleEdit_, texts_[47]);
+        AddHoverHint(fontList_, texts_[46]);
         FillList();
         ShowSpec();
     }
@@ -134,31 +136,6 @@ public:
         ReadControls();
         *result_ = spec_;
         return 1;
-    }
-
-    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-        switch (message) {
-        case WM_COMMAND:
-            if (OnCommand(LOWORD(wParam), HIWORD(wParam))) return 0;
-            break;
-        case MsgOwnerDraw:
-            OnOwnerDraw(static_cast<int>(wParam));
-            return 0;
-        case WM_SETCURSOR:
-            if (HIWORD(lParam) == WM_MOUSEMOVE) {
-                const HWND over = reinterpret_cast<HWND>(wParam);
-                if (over == sampleEdit_->hwnd)
-                    ShowHint(sampleEdit_, texts_[47]);
-                else if (over == fontList_->hwnd)
-                    ShowHint(fontList_, texts_[46]);
-                else
-                    ShowHint(nullptr, nullptr);
-            }
-            break;
-        default:
-            break;
-        }
-        return XLibDialog::HandleMessage(window, message, wParam, lParam);
     }
 
 private:
@@ -256,7 +233,7 @@ private:
 
     void Preview() { InvalidateRect(preview_->hwnd, nullptr, FALSE); }
 
-    bool OnCommand(int id, int code) {
+    bool OnCommand(int id, int code) override {
         if (filling_ && id != IdOk && id != IdCancel) return true;
         switch (id) {
         case IdFontList:
@@ -360,7 +337,7 @@ private:
         ReleaseFont(&font);
     }
 
-    void OnOwnerDraw(int id) {
+    void OnOwnerDraw(int id) override {
         switch (id) {
         case IdPreview:
             DrawPreview();

@@ -65,10 +65,10 @@ enum TextStyleIds {
 constexpr std::uint32_t kBrowseOpenStyleSheet = 0x200001;
 constexpr std::uint32_t kBrowseSaveStyleSheet = 0x200002;
 
-class TextStyleSheetDialog : public XLibDialog {
+class TextStyleSheetDialog : public EditorDialog {
 public:
     TextStyleSheetDialog(WindowBase* owner, TextStyleSheet* sheet, FontListEntry* list, int count)
-        : XLibDialog(owner, kBlankDialogTemplateId, 3, 1), caller_(sheet), working_(*sheet),
+        : EditorDialog(owner, kBlankDialogTemplateId, 3, 1), caller_(sheet), working_(*sheet),
           list_(list), count_(count) {
         LoadDialogTexts(texts_, kStyleSection);
         for (int i = 0; i < 5; ++i) InsertLine(&sample_, nullptr, texts_[75 + i], 0, 1);
@@ -145,6 +145,9 @@ public:
     void OnCreated() override {
         SetDialogClientSize(hwnd, 632, 388);
         AddControlFrame(tagName_);
+        AddHoverHint(tagName_, texts_[40]);
+        AddHoverHint(tagCombo_, texts_[41]);
+        AddHoverHint(fontCombo_, texts_[42]);
         for (int i = 0; i < count_; ++i)
             SendMessageA(fontCombo_->hwnd, CB_ADDSTRING, 0,
                          reinterpret_cast<LPARAM>(list_[i].face));
@@ -165,33 +168,6 @@ public:
         *caller_ = working_;
         // The file browser's choice of folder and name already went to the caller's sheet.
         return 1;
-    }
-
-    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-        switch (message) {
-        case WM_COMMAND:
-            if (OnCommand(LOWORD(wParam), HIWORD(wParam))) return 0;
-            break;
-        case MsgOwnerDraw:
-            OnOwnerDraw(static_cast<int>(wParam));
-            return 0;
-        case WM_SETCURSOR:
-            if (HIWORD(lParam) == WM_MOUSEMOVE) {
-                const HWND over = reinterpret_cast<HWND>(wParam);
-                if (over == tagName_->hwnd)
-                    ShowHint(tagName_, texts_[40]);
-                else if (over == tagCombo_->hwnd)
-                    ShowHint(tagCombo_, texts_[41]);
-                else if (over == fontCombo_->hwnd)
-                    ShowHint(fontCombo_, texts_[42]);
-                else
-                    ShowHint(nullptr, nullptr);
-            }
-            break;
-        default:
-            break;
-        }
-        return XLibDialog::HandleMessage(window, message, wParam, lParam);
     }
 
 private:
@@ -316,7 +292,7 @@ private:
         ShowTag();
     }
 
-    bool OnCommand(int id, int code) {
+    bool OnCommand(int id, int code) override {
         if (filling_ && id != IdOk && id != IdCancel) return true;
         switch (id) {
         case IdTagCombo:
@@ -415,7 +391,7 @@ private:
         }
     }
 
-    void OnOwnerDraw(int id) {
+    void OnOwnerDraw(int id) override {
         if (id == IdFillSwatch || id == IdPenSwatch) {
             XLibTButton* swatch = id == IdFillSwatch ? fillSwatch_ : penSwatch_;
             RECT r{};
